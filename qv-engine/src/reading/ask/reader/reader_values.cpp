@@ -1931,6 +1931,11 @@ std::vector<ContextWord> list_context_words(const TokenList& tokens, const Found
   while (stop < tokens.size() && kOpensNextValue.count(tokens[stop].lower) == 0 && !tokens[stop].line_before) ++stop;
   const TokenList after(tokens.begin() + static_cast<std::ptrdiff_t>(end), tokens.begin() + static_cast<std::ptrdiff_t>(stop));
   for (ContextWord& word : context_words_around(after, 0, 0)) context.push_back(std::move(word));
+  // "700, 1300 and 2100 trips a day": what a rate in words counts names the
+  // list as the word right after it would.
+  for (std::size_t k = found.last + 1; k <= end && k < tokens.size(); ++k) {
+    if (is_counted_thing(tokens[k].lower)) context.push_back(ContextWord{normalize_word(tokens[k].lower), 1.5f});
+  }
   std::erase_if(context, [](const ContextWord& word) { return units::parse_unit(word.word).ok(); });
   const std::size_t written = context.size();
   for (std::size_t k = 0; k < written; ++k) {
