@@ -1176,18 +1176,50 @@ bool takes_a_time(const ReaderContext& ctx) {
   return false;
 }
 
+// "20 35 40 per 15 min", "capacity each 5 min is 50", "in each 5 minutes 30,
+// 45": where the capability counts in intervals, a time a count is per is the
+// length of one interval; the token where its unit starts, or none.
+std::optional<std::size_t> time_counted_per(const TokenList& tokens, std::size_t p) {
+  static const units::Dimension kTime = units::parse_unit("s").value().dim;
+  if (p == 0 || !(tokens[p - 1].lower == "per" || tokens[p - 1].lower == "each" || tokens[p - 1].lower == "every")) {
+    return std::nullopt;
+  }
+  if (p + 1 >= tokens.size() || tokens[p + 1].kind != TokenKind::Word) return std::nullopt;
+  const auto unit = units::parse_unit(tokens[p + 1].text);
+  if (!unit.ok() || !units::dimension_eq(unit.value().dim, kTime)) return std::nullopt;
+  return p + 1;
+}
+
+bool counts_in_intervals(const pack::Procedure& procedure) {
+  return std::any_of(procedure.inputs.begin(), procedure.inputs.end(), [](const pack::InputSpec& input) {
+    return input.type == "vector" && lower_text(input.meaning).find("interval") != std::string::npos;
+  });
+}
+
+bool same_interval_length(const TokenList& tokens, const std::vector<std::size_t>& lengths) {
+  const auto seconds = [&](std::size_t p) {
+    const std::size_t unit = interval_length_unit(tokens, p).value_or(p + 1);
+    return tokens[p].number * units::parse_unit(tokens[unit].text).value().scale;
+  };
+  return std::all_of(lengths.begin(), lengths.end(), [&](std::size_t p) { return seconds(p) == seconds(lengths.front()); });
+}
+
 void skip_interval_lengths(const ReaderContext& ctx, ReaderState& state) {
   const TokenList& tokens = ctx.tokens;
+  const bool in_intervals = counts_in_intervals(ctx.procedure);
   std::vector<std::size_t> lengths;
   for (std::size_t p = 0; p < tokens.size(); ++p) {
-    if (tokens[p].kind == TokenKind::Number && !state.used_tokens[p] && interval_length_unit(tokens, p)) {
+    if (tokens[p].kind == TokenKind::Number && !state.used_tokens[p] &&
+        (interval_length_unit(tokens, p) || (in_intervals && time_counted_per(tokens, p)))) {
       lengths.push_back(p);
     }
   }
-  // Where an input takes a time, the length may be its value.
-  if (lengths.empty() || takes_a_time(ctx)) return;
+  // Where an input takes a time, the length may be its value; intervals of
+  // two lengths ("per 5 min ... per 15 min") are asked back, never merged.
+  if (lengths.empty() || takes_a_time(ctx) || !same_interval_length(tokens, lengths)) return;
   for (std::size_t p : lengths) {
-    for (std::size_t k = p; k <= *interval_length_unit(tokens, p); ++k) state.used_tokens[k] = true;
+    const std::size_t unit = interval_length_unit(tokens, p).value_or(p + 1);
+    for (std::size_t k = p; k <= unit; ++k) state.used_tokens[k] = true;
   }
 }
 
