@@ -484,6 +484,9 @@ TEST(StructureVariants, ListsAndNetworksInProseAreReadByTheirOwnClauseWords) {
        {queue_plain.c_str(), nullptr}},
       {"Arrival counts are 20, 35, 40, 25 and 15 per 5 min and the capacity is 30 per 15 min. Longest queue?",
        {nullptr, "placed"}},
+      // An interval named without a number ("in each hour") is one of its unit.
+      {"Arrival counts in each hour are 400, 500 and 300 and the capacity is 100 per 15 min. Longest queue?",
+       {nullptr, "placed"}},
       // The links of one network written over two sentences.
       {"Which way is quickest from Home to Work? Home to Mall is 8 km at 50 km/h and Mall to Work 6 km at 60 km/h. Or "
        "Home to Ring 5 km at 40 km/h and Ring to Work 12 km at 100 km/h.",

@@ -1201,7 +1201,20 @@ bool same_interval_length(const TokenList& tokens, const std::vector<std::size_t
     const std::size_t unit = interval_length_unit(tokens, p).value_or(p + 1);
     return tokens[p].number * units::parse_unit(tokens[unit].text).value().scale;
   };
-  return std::all_of(lengths.begin(), lengths.end(), [&](std::size_t p) { return seconds(p) == seconds(lengths.front()); });
+  if (!std::all_of(lengths.begin(), lengths.end(), [&](std::size_t p) { return seconds(p) == seconds(lengths.front()); })) {
+    return false;
+  }
+  // "capacity 100 per hour", "in each hour": a time a count is per without a
+  // number is an interval of one unit, which must be the same length too.
+  static const units::Dimension kTime = units::parse_unit("s").value().dim;
+  for (std::size_t k = 1; k < tokens.size(); ++k) {
+    if (tokens[k].kind != TokenKind::Word || !divides_by_time(tokens[k - 1].lower)) continue;
+    const auto unit = units::parse_unit(tokens[k].text);
+    if (unit.ok() && units::dimension_eq(unit.value().dim, kTime) && unit.value().scale != seconds(lengths.front())) {
+      return false;
+    }
+  }
+  return true;
 }
 
 void skip_interval_lengths(const ReaderContext& ctx, ReaderState& state) {
