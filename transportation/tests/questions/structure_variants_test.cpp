@@ -482,6 +482,9 @@ TEST(StructureVariants, ListsAndNetworksInProseAreReadByTheirOwnClauseWords) {
        {queue_plain.c_str(), nullptr}},
       {"Arrival counts are 20, 35, 40, 25 and 15 per 5 min and the capacity is 30 per 5 min. Longest queue?",
        {queue_plain.c_str(), nullptr}},
+      // A word of order before the last entry keeps it in the list.
+      {"Arrival counts are 20, 35, 40, 25 and then 15 per 5 min and the capacity is 30 per 5 min. Longest queue?",
+       {queue_plain.c_str(), nullptr}},
       {"Arrival counts are 20, 35, 40, 25 and 15 per 5 min and the capacity is 30 per 15 min. Longest queue?",
        {nullptr, "placed"}},
       // An interval named without a number ("in each hour") is one of its unit.

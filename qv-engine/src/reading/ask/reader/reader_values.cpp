@@ -878,6 +878,8 @@ std::vector<std::size_t> number_run(const TokenList& tokens, const std::vector<b
       ++k;
       and_seen = true;
       if (run.size() == 1 && k + 1 < tokens.size() && tokens[k + 1].text == ",") break;
+      // "30, 45, 25 and then 20": a word of order before the last entry of a comma run.
+      if (run.size() >= 2 && k + 1 < tokens.size() && (tokens[k].lower == "then" || tokens[k].lower == "finally")) ++k;
     }
     if (!comma && !and_seen) break;
     // "≈0.32 and ≈0.27", "0.3, about 0.25": each entry as written.
