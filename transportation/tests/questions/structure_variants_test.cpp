@@ -455,6 +455,55 @@ TEST(StructureVariants, ListsArePlacedByTheWordsOnEitherSideOfThem) {
   expect_read_as_plain(cases);
 }
 
+// Lists and networks written in sentences: a list named by the thing its rate
+// counts, counts per a stated interval, one network written over several
+// sentences. Counts that disagree, intervals of two lengths and a link given
+// twice are asked back.
+TEST(StructureVariants, ListsAndNetworksInProseAreReadByTheirOwnClauseWords) {
+  const std::string regression_plain =
+      "Trip generation regression with zonal data X = [[120], [250], [310], [180], [400]] and trips [700, 1300, 1650, "
+      "950, 2100]. Regression coefficients?";
+  const std::string queue_plain =
+      "Queue from arrival counts per interval with arrivals [20, 35, 40, 25, 15] and capacity = 30. Longest queue?";
+  const std::string route_plain =
+      "Fastest route from Home to Work with roads = [Home-Mall 8, Mall-Work 6, Home-Ring 5, Ring-Work 12] and speeds "
+      "= [50, 60, 40, 100]";
+  const std::vector<std::pair<std::string, StructureCase>> cases = {
+      // The list is named by what its rate in words counts ("trips a day").
+      {"We counted 5 zones with 120, 250, 310, 180 and 400 homes and they made 700, 1300, 1650, 950 and 2100 trips a "
+       "day. Regression coefficients?",
+       {regression_plain.c_str(), nullptr}},
+      {"Five zones with 120, 250, 310 and 180 homes made 700, 1300, 1650 and 950 trips a day. Regression coefficients?",
+       {nullptr, "zones"}},
+      // A time the counts are per, after the list, is the interval's length; a slot is an interval.
+      {"gate arrivals 20 35 40 25 15 per 15 min, cap 30 per interval, max queue", {queue_plain.c_str(), nullptr}},
+      {"Trucks arrive 20, 35, 40, 25 and 15 in five back-to-back slots and the gate can handle 30 per slot. What's the "
+       "longest line we get?",
+       {queue_plain.c_str(), nullptr}},
+      {"Arrival counts are 20, 35, 40, 25 and 15 per 5 min and the capacity is 30 per 5 min. Longest queue?",
+       {queue_plain.c_str(), nullptr}},
+      // A word of order before the last entry keeps it in the list.
+      {"Arrival counts are 20, 35, 40, 25 and then 15 per 5 min and the capacity is 30 per 5 min. Longest queue?",
+       {queue_plain.c_str(), nullptr}},
+      {"Arrival counts are 20, 35, 40, 25 and 15 per 5 min and the capacity is 30 per 15 min. Longest queue?",
+       {nullptr, "placed"}},
+      // An interval named without a number ("in each hour") is one of its unit.
+      {"Arrival counts in each hour are 400, 500 and 300 and the capacity is 100 per 15 min. Longest queue?",
+       {nullptr, "placed"}},
+      // The links of one network written over two sentences.
+      {"Which way is quickest from Home to Work? Home to Mall is 8 km at 50 km/h and Mall to Work 6 km at 60 km/h. Or "
+       "Home to Ring 5 km at 40 km/h and Ring to Work 12 km at 100 km/h.",
+       {route_plain.c_str(), nullptr}},
+      {"Which way is quickest from Home to Work? Home to Mall is 8 km at 50 km/h and Mall to Work 6 km at 60 km/h. Or "
+       "Home to Mall 5 km at 40 km/h and Mall to Work 12 km at 100 km/h.",
+       {nullptr, "links"}},
+      {"Which way is quickest from Home to Work? Home to Mall is 8 km at 50 km/h and Mall to Work 6 km at 60 km/h. Or "
+       "Home to Ring 5 km and Ring to Work 12 km.",
+       {nullptr, "links"}},
+  };
+  expect_read_as_plain(cases);
+}
+
 // The window's fields: a network typed into its field goes to the edges input
 // as typed, a list field through the field reader.
 TEST(StructureVariants, TheWindowsFieldsReadNetworksAndListsByTheSameRules) {

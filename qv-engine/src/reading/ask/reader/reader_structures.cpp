@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <set>
 
 #include "ask/index/form_reader.h"
 #include "ask/index/index.h"
@@ -545,6 +546,46 @@ void read_one_way(const ReaderContext& ctx, ReaderState& state) {
   }
 }
 
+// Whether the runs share a link, either way round: a link written twice is
+// two values for one road, never a network.
+bool repeats_a_link(const std::vector<const LinkRun*>& runs) {
+  std::set<std::pair<std::string, std::string>> seen;
+  for (const LinkRun* run : runs) {
+    for (const Link& link : run->links) {
+      const auto key = std::minmax(link.from, link.to);
+      if (!seen.insert(std::make_pair(key.first, key.second)).second) return true;
+    }
+  }
+  return false;
+}
+
+// "Shop to Ring 3 km at 50 km/h, Ring to Hospital 7 km at 70 km/h. Or through
+// Oldtown: Shop to Oldtown 2 km at 30 km/h, ...": where the capability takes
+// one network, runs of links written alike in several clauses, each fitting
+// it, are that one network. A lone journey the words give to no input stays
+// with the other readers.
+bool read_network_of_runs(const ReaderContext& ctx, ReaderState& state, const std::vector<LinkRun>& runs,
+                          const std::vector<std::vector<std::size_t>>& choices, const pack::InputSpec& input) {
+  std::vector<const LinkRun*> parts;
+  for (std::size_t r = 0; r < runs.size(); ++r) {
+    if (runs[r].journey && choices[r].empty()) continue;
+    if (runs[r].journey || !runs[r].doubt.empty() || !runs[r].complete || choices[r].size() != 1) return false;
+    parts.push_back(&runs[r]);
+  }
+  if (parts.size() < 2 || repeats_a_link(parts)) return false;
+  const bool with_speeds = parts.front()->links.front().speed.has_value();
+  LinkRun network;
+  for (const LinkRun* part : parts) {
+    if (part->links.front().speed.has_value() != with_speeds) return false;
+    network.links.insert(network.links.end(), part->links.begin(), part->links.end());
+  }
+  const std::optional<std::string> edges = edges_text(input, network);
+  if (!edges || !put_link_speeds(ctx, state, network)) return false;
+  for (const LinkRun* part : parts) mark_used(state, *part);
+  put_input(state.read_inputs, input.symbol, raw_text(*edges));
+  return true;
+}
+
 }  // namespace
 
 static void read_edge_lists(const ReaderContext& ctx, ReaderState& state, Reading& reading) {
@@ -604,6 +645,11 @@ static void read_edge_lists(const ReaderContext& ctx, ReaderState& state, Readin
     if (other.size() != 1) continue;
     const std::size_t left = 1 - other.front();
     if (edges_text(*inputs[left], runs[r])) choices[r] = {left};
+  }
+  if (inputs.size() == 1 && read_network_of_runs(ctx, state, runs, choices, *inputs.front())) {
+    read_origin_and_destination(ctx, state, runs);
+    read_one_way(ctx, state);
+    return;
   }
   std::vector<bool> taken(inputs.size(), false);
   for (std::size_t r = 0; r < runs.size(); ++r) {

@@ -887,6 +887,8 @@ std::vector<std::size_t> number_run(const TokenList& tokens, const std::vector<b
       ++k;
       and_seen = true;
       if (run.size() == 1 && k + 1 < tokens.size() && tokens[k + 1].text == ",") break;
+      // "30, 45, 25 and then 20": a word of order before the last entry of a comma run.
+      if (run.size() >= 2 && k + 1 < tokens.size() && (tokens[k].lower == "then" || tokens[k].lower == "finally")) ++k;
     }
     if (!comma && !and_seen) break;
     // "≈0.32 and ≈0.27", "0.3, about 0.25": each entry as written.
@@ -1185,18 +1187,63 @@ bool takes_a_time(const ReaderContext& ctx) {
   return false;
 }
 
+// "20 35 40 per 15 min", "capacity each 5 min is 50", "in each 5 minutes 30,
+// 45": where the capability counts in intervals, a time a count is per is the
+// length of one interval; the token where its unit starts, or none.
+std::optional<std::size_t> time_counted_per(const TokenList& tokens, std::size_t p) {
+  static const units::Dimension kTime = units::parse_unit("s").value().dim;
+  if (p == 0 || !(tokens[p - 1].lower == "per" || tokens[p - 1].lower == "each" || tokens[p - 1].lower == "every")) {
+    return std::nullopt;
+  }
+  if (p + 1 >= tokens.size() || tokens[p + 1].kind != TokenKind::Word) return std::nullopt;
+  const auto unit = units::parse_unit(tokens[p + 1].text);
+  if (!unit.ok() || !units::dimension_eq(unit.value().dim, kTime)) return std::nullopt;
+  return p + 1;
+}
+
+bool counts_in_intervals(const pack::Procedure& procedure) {
+  return std::any_of(procedure.inputs.begin(), procedure.inputs.end(), [](const pack::InputSpec& input) {
+    return input.type == "vector" && lower_text(input.meaning).find("interval") != std::string::npos;
+  });
+}
+
+bool same_interval_length(const TokenList& tokens, const std::vector<std::size_t>& lengths) {
+  const auto seconds = [&](std::size_t p) {
+    const std::size_t unit = interval_length_unit(tokens, p).value_or(p + 1);
+    return tokens[p].number * units::parse_unit(tokens[unit].text).value().scale;
+  };
+  if (!std::all_of(lengths.begin(), lengths.end(), [&](std::size_t p) { return seconds(p) == seconds(lengths.front()); })) {
+    return false;
+  }
+  // "capacity 100 per hour", "in each hour": a time a count is per without a
+  // number is an interval of one unit, which must be the same length too.
+  static const units::Dimension kTime = units::parse_unit("s").value().dim;
+  for (std::size_t k = 1; k < tokens.size(); ++k) {
+    if (tokens[k].kind != TokenKind::Word || !divides_by_time(tokens[k - 1].lower)) continue;
+    const auto unit = units::parse_unit(tokens[k].text);
+    if (unit.ok() && units::dimension_eq(unit.value().dim, kTime) && unit.value().scale != seconds(lengths.front())) {
+      return false;
+    }
+  }
+  return true;
+}
+
 void skip_interval_lengths(const ReaderContext& ctx, ReaderState& state) {
   const TokenList& tokens = ctx.tokens;
+  const bool in_intervals = counts_in_intervals(ctx.procedure);
   std::vector<std::size_t> lengths;
   for (std::size_t p = 0; p < tokens.size(); ++p) {
-    if (tokens[p].kind == TokenKind::Number && !state.used_tokens[p] && interval_length_unit(tokens, p)) {
+    if (tokens[p].kind == TokenKind::Number && !state.used_tokens[p] &&
+        (interval_length_unit(tokens, p) || (in_intervals && time_counted_per(tokens, p)))) {
       lengths.push_back(p);
     }
   }
-  // Where an input takes a time, the length may be its value.
-  if (lengths.empty() || takes_a_time(ctx)) return;
+  // Where an input takes a time, the length may be its value; intervals of
+  // two lengths ("per 5 min ... per 15 min") are asked back, never merged.
+  if (lengths.empty() || takes_a_time(ctx) || !same_interval_length(tokens, lengths)) return;
   for (std::size_t p : lengths) {
-    for (std::size_t k = p; k <= *interval_length_unit(tokens, p); ++k) state.used_tokens[k] = true;
+    const std::size_t unit = interval_length_unit(tokens, p).value_or(p + 1);
+    for (std::size_t k = p; k <= unit; ++k) state.used_tokens[k] = true;
   }
 }
 
@@ -1940,6 +1987,11 @@ std::vector<ContextWord> list_context_words(const TokenList& tokens, const Found
   while (stop < tokens.size() && kOpensNextValue.count(tokens[stop].lower) == 0 && !tokens[stop].line_before) ++stop;
   const TokenList after(tokens.begin() + static_cast<std::ptrdiff_t>(end), tokens.begin() + static_cast<std::ptrdiff_t>(stop));
   for (ContextWord& word : context_words_around(after, 0, 0)) context.push_back(std::move(word));
+  // "700, 1300 and 2100 trips a day": what a rate in words counts names the
+  // list as the word right after it would.
+  for (std::size_t k = found.last + 1; k <= end && k < tokens.size(); ++k) {
+    if (is_counted_thing(tokens[k].lower)) context.push_back(ContextWord{normalize_word(tokens[k].lower), 1.5f});
+  }
   std::erase_if(context, [](const ContextWord& word) { return units::parse_unit(word.word).ok(); });
   const std::size_t written = context.size();
   for (std::size_t k = 0; k < written; ++k) {
