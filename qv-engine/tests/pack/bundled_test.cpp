@@ -240,7 +240,7 @@ TEST(BundledDocument, TermsListsHaveTheirLengths) {
   ASSERT_TRUE(terms.is_object());
   std::vector<std::string> keys;
   for (const auto& member : *terms.as_object()) keys.push_back(member.first);
-  EXPECT_EQ(keys, (std::vector<std::string>{"another_thing", "arrival_subjects", "bounds", "contrasting_words",
+  EXPECT_EQ(keys, (std::vector<std::string>{"another_thing", "arrival_subjects", "asked_quantities", "bounds", "contrasting_words",
                                             "context", "implied", "kind_tags", "not_known",
                                             "quantities_of_no_capability", "refine", "role_default_tags",
                                             "sloping_ways", "sign", "unsupported"}));
