@@ -1198,6 +1198,27 @@ std::optional<std::vector<std::size_t>> outputs_of_asked_quantity(const pack::Pa
   return of_asked;
 }
 
+}  // namespace
+
+StringSet asked_quantity_words(const pack::Pack& pack, const pack::Procedure& procedure, const TokenList& tokens) {
+  const std::vector<AskedQuantity> quantities = asked_quantities(pack);
+  const std::vector<std::string> clause = asked_clause_words(tokens);
+  std::vector<bool> gives(quantities.size(), false);  // the quantities the capability gives a result of
+  for (const pack::OutputSpec& output : procedure.outputs) {
+    if (const std::optional<std::size_t> q = quantity_of_output(pack, quantities, output)) gives[*q] = true;
+  }
+  StringSet words;
+  for (std::size_t q = 0; q < quantities.size(); ++q) {
+    if (!gives[q]) continue;
+    for (const std::vector<std::string>& phrase : quantities[q].asked_by) {
+      if (clause_holds_phrase(clause, phrase, false)) words.insert(phrase.begin(), phrase.end());
+    }
+  }
+  return words;
+}
+
+namespace {
+
 // "How likely is it ...", where the words chose a count: a result the
 // question word that opens the clause asks no kind of, where the capability
 // gives one of that kind.
