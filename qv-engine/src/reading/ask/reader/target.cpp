@@ -1111,7 +1111,7 @@ std::vector<std::string> normal_words(std::string_view text) {
   return words;
 }
 
-std::vector<AskedQuantity> asked_quantities(const pack::Pack& pack) {
+std::vector<AskedQuantity> read_asked_quantities(const pack::Pack& pack) {
   std::vector<AskedQuantity> quantities;
   const JsonValue* listed = pack.terms.find("asked_quantities");
   if (listed == nullptr || !listed->is_array()) return quantities;
@@ -1126,6 +1126,17 @@ std::vector<AskedQuantity> asked_quantities(const pack::Pack& pack) {
       quantity.asked_by_a_count_over_time = flag->as_bool().value_or(false);
     }
     quantities.push_back(std::move(quantity));
+  }
+  return quantities;
+}
+
+// Read once per model and thread: the reader asks for them for every capability it reads.
+const std::vector<AskedQuantity>& asked_quantities(const pack::Pack& pack) {
+  thread_local const JsonValue* read_of = nullptr;
+  thread_local std::vector<AskedQuantity> quantities;
+  if (const JsonValue* listed = pack.terms.find("asked_quantities"); read_of != listed || listed == nullptr) {
+    quantities = read_asked_quantities(pack);
+    read_of = listed;
   }
   return quantities;
 }
@@ -1183,7 +1194,7 @@ std::optional<std::size_t> quantity_of_output(const pack::Pack& pack, const std:
 // The outputs of the kind of quantity the question word asks, if it asks one.
 std::optional<std::vector<std::size_t>> outputs_of_asked_quantity(const pack::Pack& pack, const pack::Procedure& procedure,
                                                                   const TokenList& tokens, bool opening = false) {
-  const std::vector<AskedQuantity> quantities = asked_quantities(pack);
+  const std::vector<AskedQuantity>& quantities = asked_quantities(pack);
   const std::vector<std::string> clause = asked_clause_words(tokens);
   const bool over_time = asks_how_many(tokens) && names_a_rate(tokens);
   std::vector<bool> asked(quantities.size(), false);
@@ -1201,7 +1212,7 @@ std::optional<std::vector<std::size_t>> outputs_of_asked_quantity(const pack::Pa
 }  // namespace
 
 StringSet asked_quantity_words(const pack::Pack& pack, const pack::Procedure& procedure, const TokenList& tokens) {
-  const std::vector<AskedQuantity> quantities = asked_quantities(pack);
+  const std::vector<AskedQuantity>& quantities = asked_quantities(pack);
   const std::vector<std::string> clause = asked_clause_words(tokens);
   std::vector<bool> gives(quantities.size(), false);  // the quantities the capability gives a result of
   for (const pack::OutputSpec& output : procedure.outputs) {
