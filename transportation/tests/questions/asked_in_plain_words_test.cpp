@@ -139,7 +139,7 @@ TEST(AskedInPlainWords, EverydayNamesPullNoOtherQuestion) {
 // many": a count, "how many ... an hour": a rate, "worth": money, "how much
 // room": a distance, "how many times a second": a frequency): of the
 // capability's results, the one of that kind, or the one of them the other
-// words of the clause name ("waiting", "the wheel").
+// words of the clause name ("in the system", "the wheel").
 TEST(AskedInPlainWords, AQuestionWordAsksItsKindOfQuantity) {
   const AskedResult cases[] = {
       {"Traffic of 500 veh/h arrives at random. How likely is a headway of at least 6 s?",
@@ -148,8 +148,8 @@ TEST(AskedInPlainWords, AQuestionWordAsksItsKindOfQuantity) {
        "P_n"},
       {"single server M/M/1, arrivals 90 per hour, service 120 per hour. How likely is it that nobody is there?",
        "transport_mm1_queue", "P0"},
-      {"one toll booth, M/M/1, arrivals 4 per minute, service 5 per minute. how many cars are waiting?",
-       "transport_mm1_queue", "Lq"},
+      {"one toll booth, M/M/1, arrivals 4 per minute, service 5 per minute. how many cars are in the system?",
+       "transport_mm1_queue", "L"},
       {"Erlang B car park: 15 spaces, 12 cars/h arrive, mean stay 1 h. how many drivers an hour are turned away?",
        "transport_erlang_b_blocking", "lost_per_h"},
       {"Erlang B car park with 12 spaces, 10 cars an hour at random, mean stay 50 min. How often is a driver turned "

@@ -1240,54 +1240,38 @@ bool contradicts_asked_quantity(const pack::Pack& pack, const pack::Procedure& p
   return std::none_of(of_asked->begin(), of_asked->end(), [&](std::size_t k) { return procedure.outputs[k].symbol == target; });
 }
 
-// "waiting": the word and the words it is made from ("wait"), by the
-// endings output_word_of_form reads.
-StringSet word_forms(const std::string& word) {
-  StringSet forms{word};
-  for (const std::string_view ending : {"ed", "d", "ing"}) {
-    if (word.size() > ending.size() + 3 && word.ends_with(ending)) forms.insert(word.substr(0, word.size() - ending.size()));
-  }
-  if (word.size() > 6 && word.ends_with("ing")) forms.insert(word.substr(0, word.size() - 3) + "e");
-  return forms;
-}
-
-bool same_word_in_any_form(const std::string& a, const std::string& b) {
-  const StringSet of_a = word_forms(a);
-  const StringSet of_b = word_forms(b);
-  return std::any_of(of_a.begin(), of_a.end(), [&](const std::string& form) { return of_b.count(form) != 0; });
-}
-
-// Among the given outputs, the one whose meaning holds the most words of the
-// clause in some form ("waiting in line": the number waiting, not the wait);
-// none where two tie.
-std::optional<std::string> named_in_any_form(const pack::Procedure& procedure, const std::vector<std::string>& clause,
-                                             const std::vector<std::size_t>& among) {
-  std::vector<std::size_t> best;
-  std::size_t best_score = 0;
-  for (const std::size_t k : among) {
-    const std::vector<std::string> meaning = content_words(procedure.outputs[k].meaning);
-    std::size_t score = 0;
-    for (const std::string& word : clause) {
-      if (!counts_as_asked(word)) continue;
-      if (std::any_of(meaning.begin(), meaning.end(), [&](const std::string& m) { return same_word_in_any_form(word, m); })) ++score;
+// "probability the queue is empty": a word of the clause that another
+// result's meaning holds and the chosen one's does not says the kind's only
+// result may not be the one meant.
+bool clause_names_another_result(const pack::Procedure& procedure, const std::vector<std::string>& clause,
+                                 std::size_t chosen) {
+  auto holds = [&](std::size_t k, const std::string& word) {
+    for (const std::string& m : content_words(procedure.outputs[k].meaning)) {
+      if (normalize_word(m) == word) return true;
     }
-    if (score > best_score) best.clear(), best_score = score;
-    if (score == best_score) best.push_back(k);
+    return false;
+  };
+  for (const std::string& word : clause) {
+    if (!counts_as_asked(word) || holds(chosen, word)) continue;
+    for (std::size_t k = 0; k < procedure.outputs.size(); ++k) {
+      if (k != chosen && holds(k, word)) return true;
+    }
   }
-  if (best_score == 0 || best.size() != 1) return std::nullopt;
-  return procedure.outputs[best.front()].symbol;
+  return false;
 }
 
-// Of the outputs of the asked kind of quantity, the only one, else the one
-// the other words of the asked clause name ("waiting in line": the number
-// waiting); where they name two or none, no result, and it is asked back.
+// Of the outputs of the asked kind of quantity, the only one where no word of
+// the clause names another result, else the one the other words of the
+// clause name; where they name two or none, no result, and it is asked back.
 std::optional<std::string> by_asked_quantity(const pack::Pack& pack, const pack::Procedure& procedure,
                                              const TokenList& tokens) {
   const std::optional<std::vector<std::size_t>> of_asked = outputs_of_asked_quantity(pack, procedure, tokens);
   if (!of_asked || of_asked->empty()) return std::nullopt;
-  if (of_asked->size() == 1) return procedure.outputs[of_asked->front()].symbol;
-  if (std::optional<std::string> named = by_question_words(procedure, tokens, *of_asked)) return named;
-  return named_in_any_form(procedure, asked_clause_words(tokens), *of_asked);
+  if (of_asked->size() == 1) {
+    if (clause_names_another_result(procedure, asked_clause_words(tokens), of_asked->front())) return std::nullopt;
+    return procedure.outputs[of_asked->front()].symbol;
+  }
+  return by_question_words(procedure, tokens, *of_asked);
 }
 }  // namespace
 
