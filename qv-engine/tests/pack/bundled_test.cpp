@@ -176,7 +176,7 @@ TEST(BundledDocument, MembersStandInReadingOrder) {
 // lower case and split at hyphens: a phrase must be written the same way.
 TEST(BundledDocument, LabelsNameKindsAndRoles) {
   const Pack& pack = bundled();
-  ASSERT_EQ(pack.labels.size(), 320u);
+  ASSERT_EQ(pack.labels.size(), 322u);
   std::set<std::string> kinds, roles;
   std::size_t plain = 0;
   for (const auto& [phrase, target] : pack.labels) {
@@ -240,7 +240,7 @@ TEST(BundledDocument, TermsListsHaveTheirLengths) {
   ASSERT_TRUE(terms.is_object());
   std::vector<std::string> keys;
   for (const auto& member : *terms.as_object()) keys.push_back(member.first);
-  EXPECT_EQ(keys, (std::vector<std::string>{"another_thing", "arrival_subjects", "bounds", "contrasting_words",
+  EXPECT_EQ(keys, (std::vector<std::string>{"another_thing", "arrival_subjects", "asked_quantities", "bounds", "contrasting_words",
                                             "context", "implied", "kind_tags", "not_known",
                                             "quantities_of_no_capability", "refine", "role_default_tags",
                                             "sloping_ways", "sign", "unsupported"}));
@@ -253,6 +253,13 @@ TEST(BundledDocument, TermsListsHaveTheirLengths) {
   EXPECT_EQ(terms.find("another_thing")->find("road_user_kinds")->size(), 6u);
   EXPECT_EQ(terms_texts("arrival_subjects").size(), 84u);
   EXPECT_EQ(terms_list("contrasting_words").size(), 16u);
+  EXPECT_EQ(terms_list("asked_quantities").size(), 4u);
+  // Each kind of quantity a question word asks says how it is asked and what makes a result one of it.
+  for (const JsonValue* quantity : terms_list("asked_quantities")) {
+    EXPECT_FALSE(member_text_list(*quantity, "asked_by").empty()) << member_text_of(*quantity, "quantity");
+    EXPECT_NE(member_text_list(*quantity, "meaning_words").empty(), quantity->find("unit") == nullptr)
+        << member_text_of(*quantity, "quantity");
+  }
   EXPECT_EQ(terms_list("quantities_of_no_capability").size(), 1u);
   EXPECT_EQ(terms_list("context").size(), 493u);
   EXPECT_EQ(terms_list("implied").size(), 27u);

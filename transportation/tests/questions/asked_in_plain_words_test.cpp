@@ -135,5 +135,41 @@ TEST(AskedInPlainWords, EverydayNamesPullNoOtherQuestion) {
       << route_first << "\n" << qv::json_write(answer);
 }
 
+// A question word asks a kind of quantity ("how likely": a probability, "how
+// many": a count, "how many ... an hour": a rate, "worth": money, "how much
+// room": a distance, "how many times a second": a frequency): of the
+// capability's results, the one of that kind, or the one of them the other
+// words of the clause name ("in the system", "the wheel").
+TEST(AskedInPlainWords, AQuestionWordAsksItsKindOfQuantity) {
+  const AskedResult cases[] = {
+      {"Traffic of 500 veh/h arrives at random. How likely is a headway of at least 6 s?",
+       "transport_headway_probability", "P_ge"},
+      {"Poisson arrivals at 360 veh/h. What are the chances of exactly 2 cars in 30 s?", "transport_poisson_arrivals",
+       "P_n"},
+      {"single server M/M/1, arrivals 90 per hour, service 120 per hour. How likely is it that nobody is there?",
+       "transport_mm1_queue", "P0"},
+      {"one toll booth, M/M/1, arrivals 4 per minute, service 5 per minute. how many cars are in the system?",
+       "transport_mm1_queue", "L"},
+      {"Erlang B car park: 15 spaces, 12 cars/h arrive, mean stay 1 h. how many drivers an hour are turned away?",
+       "transport_erlang_b_blocking", "lost_per_h"},
+      {"Erlang B car park with 12 spaces, 10 cars an hour at random, mean stay 50 min. How often is a driver turned "
+       "away?",
+       "transport_erlang_b_blocking", "P_block"},
+      {"logsum benefit: utilities before car -0.5, bus -1.8; after car -0.5, bus -1.2; cost coefficient -0.25 per "
+       "dollar. how much is that worth to each traveller?",
+       "transport_logsum_user_benefit", "dCS"},
+      {"How much room does a car need to slow from 100 down to 60 km/h when the road grip is 0.4?",
+       "transport_speed_reduction_distance", "d"},
+      {"quarter car: wheel 45 kg, body 380 kg, spring 25000 N/m, tyre 210000 N/m. how many times a second does the "
+       "wheel bounce?",
+       "transport_quarter_car_frequencies", "f_wheel"},
+  };
+  expect_asked_results(cases);
+  // Two counts, the number waiting and the number in the system, and the words name neither: asked back.
+  const char* two_counts = "M/M/1 booth, arrivals 4 per minute, service 5 per minute. how many cars are there?";
+  const JsonValue answer = ask(two_counts);
+  EXPECT_NE(member(answer, "outcome"), "SOLVED") << two_counts << "\n" << qv::json_write(answer);
+}
+
 }  // namespace
 }  // namespace transport

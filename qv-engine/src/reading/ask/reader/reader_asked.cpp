@@ -175,6 +175,7 @@ StringSet how_label_words(const ReaderContext& ctx, const TokenList& tokens) {
   StringSet words;
   // "how many hp", "how many ft": the unit asked in is no name of a result.
   if (std::optional<std::string> unit = how_many_unit_word(tokens)) words.insert(std::move(*unit));
+  words.merge(asked_quantity_words(ctx.pack, ctx.procedure, tokens));
   if (std::optional<HowLabel> label = how_label(ctx.pack, tokens)) {
     for (const std::string& word : label->words) words.insert(normalize_word(word));
     const std::size_t after = find_question_word(tokens).first + label->words.size();

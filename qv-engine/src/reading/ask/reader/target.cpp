@@ -1100,6 +1100,187 @@ bool names_a_time_after_how_long(const pack::Pack& pack, const pack::Procedure& 
   });
 }
 
+
+// A kind of quantity that a question word asks whatever the capability ("how
+// likely": a probability, "how many": a count, "how many ... an hour": a
+// rate), from the model's terms ("asked_quantities"): the phrases that ask it,
+// and what makes an output one of it: a word of a dimensionless output's
+// meaning, or its kind's dimension.
+struct AskedQuantity {
+  std::vector<std::vector<std::string>> asked_by;
+  StringSet meaning_words;
+  std::optional<units::Dimension> dim;
+  bool asked_by_a_count_over_time = false;
+};
+
+std::vector<std::string> normal_words(std::string_view text) {
+  std::vector<std::string> words = phrase_words(text);
+  for (std::string& word : words) word = normalize_word(word);
+  return words;
+}
+
+std::vector<AskedQuantity> read_asked_quantities(const pack::Pack& pack) {
+  std::vector<AskedQuantity> quantities;
+  const JsonValue* listed = pack.terms.find("asked_quantities");
+  if (listed == nullptr || !listed->is_array()) return quantities;
+  for (const JsonValue& entry : *listed->as_array()) {
+    AskedQuantity quantity;
+    for (const std::string& phrase : pack::member_text_list(entry, "asked_by")) quantity.asked_by.push_back(normal_words(phrase));
+    for (const std::string& word : pack::member_text_list(entry, "meaning_words")) quantity.meaning_words.insert(normalize_word(word));
+    if (const JsonValue* unit = entry.find("unit"); unit != nullptr && unit->as_string() != nullptr) {
+      if (const TextResult<units::Unit> parsed = units::parse_unit(*unit->as_string()); parsed.ok()) quantity.dim = parsed.value().dim;
+    }
+    if (const JsonValue* flag = entry.find("asked_by_a_count_over_time"); flag != nullptr) {
+      quantity.asked_by_a_count_over_time = flag->as_bool().value_or(false);
+    }
+    quantities.push_back(std::move(quantity));
+  }
+  return quantities;
+}
+
+// Read once per model and thread: the reader asks for them for every capability it reads.
+const std::vector<AskedQuantity>& asked_quantities(const pack::Pack& pack) {
+  thread_local const JsonValue* read_of = nullptr;
+  thread_local std::vector<AskedQuantity> quantities;
+  if (const JsonValue* listed = pack.terms.find("asked_quantities"); read_of != listed || listed == nullptr) {
+    quantities = read_asked_quantities(pack);
+    read_of = listed;
+  }
+  return quantities;
+}
+
+// The words of the asked clause, from its question word on, normalised.
+std::vector<std::string> asked_clause_words(const TokenList& tokens) {
+  const auto [question, end] = find_question_word(tokens);
+  std::vector<std::string> words;
+  for (std::size_t i = question; i < end && i < tokens.size(); ++i) {
+    if (tokens[i].kind == TokenKind::Word) words.push_back(normalize_word(without_apostrophes(tokens[i].lower)));
+  }
+  return words;
+}
+
+// Whether the phrase's words stand together in the clause; with `opening`,
+// as the question word that opens it ("how likely"), not as a word after it
+// ("the elasticities of the probabilities").
+bool clause_holds_phrase(const std::vector<std::string>& clause, const std::vector<std::string>& phrase, bool opening) {
+  if (phrase.empty() || phrase.size() > clause.size()) return false;
+  if (opening) return std::equal(phrase.begin(), phrase.end(), clause.begin());
+  return std::search(clause.begin(), clause.end(), phrase.begin(), phrase.end()) != clause.end();
+}
+
+// "How many cars an hour": a count over a time asks a rate, not a count.
+bool asks_quantity(const AskedQuantity& quantity, const std::vector<std::string>& clause, bool over_time, bool opening) {
+  if (quantity.asked_by_a_count_over_time && over_time) return true;
+  const bool a_count = !quantity.meaning_words.empty() && !quantity.dim;
+  return std::any_of(quantity.asked_by.begin(), quantity.asked_by.end(), [&](const std::vector<std::string>& phrase) {
+    const bool how_many = phrase == std::vector<std::string>{"how", "many"};
+    return clause_holds_phrase(clause, phrase, opening) && !(how_many && a_count && over_time);
+  });
+}
+
+// The quantity an output is of: the first whose meaning words a
+// dimensionless output's meaning holds, or the one of its kind's dimension.
+std::optional<std::size_t> quantity_of_output(const pack::Pack& pack, const std::vector<AskedQuantity>& quantities,
+                                              const pack::OutputSpec& output) {
+  const std::optional<units::Dimension> own = kind_dimension(pack, output.kind);
+  std::vector<std::string> meaning = content_words(output.meaning);
+  for (std::string& word : meaning) word = normalize_word(word);
+  for (std::size_t q = 0; q < quantities.size(); ++q) {
+    const AskedQuantity& quantity = quantities[q];
+    if (quantity.dim) {
+      if (own && units::dimension_eq(*own, *quantity.dim)) return q;
+      continue;
+    }
+    if (own || output.kind == "text") continue;
+    if (std::any_of(meaning.begin(), meaning.end(), [&](const std::string& w) { return quantity.meaning_words.count(w) != 0; })) {
+      return q;
+    }
+  }
+  return std::nullopt;
+}
+
+// The outputs of the kind of quantity the question word asks, if it asks one.
+std::optional<std::vector<std::size_t>> outputs_of_asked_quantity(const pack::Pack& pack, const pack::Procedure& procedure,
+                                                                  const TokenList& tokens, bool opening = false) {
+  const std::vector<AskedQuantity>& quantities = asked_quantities(pack);
+  const std::vector<std::string> clause = asked_clause_words(tokens);
+  const bool over_time = asks_how_many(tokens) && names_a_rate(tokens);
+  std::vector<bool> asked(quantities.size(), false);
+  bool any = false;
+  for (std::size_t q = 0; q < quantities.size(); ++q) any |= asked[q] = asks_quantity(quantities[q], clause, over_time, opening);
+  if (!any) return std::nullopt;
+  std::vector<std::size_t> of_asked;
+  for (std::size_t k = 0; k < procedure.outputs.size(); ++k) {
+    const std::optional<std::size_t> q = quantity_of_output(pack, quantities, procedure.outputs[k]);
+    if (q && asked[*q]) of_asked.push_back(k);
+  }
+  return of_asked;
+}
+
+}  // namespace
+
+StringSet asked_quantity_words(const pack::Pack& pack, const pack::Procedure& procedure, const TokenList& tokens) {
+  const std::vector<AskedQuantity>& quantities = asked_quantities(pack);
+  const std::vector<std::string> clause = asked_clause_words(tokens);
+  std::vector<bool> gives(quantities.size(), false);  // the quantities the capability gives a result of
+  for (const pack::OutputSpec& output : procedure.outputs) {
+    if (const std::optional<std::size_t> q = quantity_of_output(pack, quantities, output)) gives[*q] = true;
+  }
+  StringSet words;
+  for (std::size_t q = 0; q < quantities.size(); ++q) {
+    if (!gives[q]) continue;
+    for (const std::vector<std::string>& phrase : quantities[q].asked_by) {
+      if (clause_holds_phrase(clause, phrase, false)) words.insert(phrase.begin(), phrase.end());
+    }
+  }
+  return words;
+}
+
+namespace {
+
+// "How likely is it ...", where the words chose a count: a result the
+// question word that opens the clause asks no kind of, where the capability
+// gives one of that kind.
+bool contradicts_asked_quantity(const pack::Pack& pack, const pack::Procedure& procedure, const std::string& target,
+                                const TokenList& tokens) {
+  const std::optional<std::vector<std::size_t>> of_asked = outputs_of_asked_quantity(pack, procedure, tokens, true);
+  if (!of_asked || of_asked->empty()) return false;
+  return std::none_of(of_asked->begin(), of_asked->end(), [&](std::size_t k) { return procedure.outputs[k].symbol == target; });
+}
+
+// "probability the queue is empty": a word of the clause that another
+// result's meaning holds and the chosen one's does not says the kind's only
+// result may not be the one meant.
+bool clause_names_another_result(const pack::Procedure& procedure, const std::vector<std::string>& clause,
+                                 std::size_t chosen) {
+  auto holds = [&](std::size_t k, const std::string& word) {
+    for (const std::string& m : content_words(procedure.outputs[k].meaning)) {
+      if (normalize_word(m) == word) return true;
+    }
+    return false;
+  };
+  for (const std::string& word : clause) {
+    if (!counts_as_asked(word) || holds(chosen, word)) continue;
+    for (std::size_t k = 0; k < procedure.outputs.size(); ++k) {
+      if (k != chosen && holds(k, word)) return true;
+    }
+  }
+  return false;
+}
+
+// Of the outputs of the asked kind of quantity, the only one where no word of
+// the clause names another result, else the one the other words of the
+// clause name; where they name two or none, no result, and it is asked back.
+std::optional<std::string> by_asked_quantity(const pack::Pack& pack, const pack::Procedure& procedure,
+                                             const TokenList& tokens) {
+  const std::optional<std::vector<std::size_t>> of_asked = outputs_of_asked_quantity(pack, procedure, tokens);
+  if (!of_asked || of_asked->empty()) return std::nullopt;
+  if (of_asked->size() == 1) {
+    if (clause_names_another_result(procedure, asked_clause_words(tokens), of_asked->front())) return std::nullopt;
+    return procedure.outputs[of_asked->front()].symbol;
+  }
+  return by_question_words(procedure, tokens, *of_asked);
+}
 }  // namespace
 
 std::optional<std::string> choose_target(const pack::Pack& pack, const pack::Procedure& procedure,
@@ -1145,9 +1326,10 @@ std::optional<std::string> choose_target(const pack::Pack& pack, const pack::Pro
     for (std::size_t k = 0; k < procedure.outputs.size(); ++k) {
       if (!kind_dimension(pack, procedure.outputs[k].kind)) counts.push_back(k);
     }
-    if (!counts.empty()) return by_question_words(procedure, tokens, counts);
+    if (!counts.empty()) target = by_question_words(procedure, tokens, counts);
   }
-  return target;
+  return target && !contradicts_asked_quantity(pack, procedure, *target, tokens) ? target
+                                                                                  : by_asked_quantity(pack, procedure, tokens);
 }
 
 namespace {

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "ask/words/words.h"
 #include "values/tokens.h"
 #include "pack/pack.h"
 
@@ -78,6 +79,10 @@ struct HowLabel {
   std::vector<std::string> words;
 };
 std::optional<HowLabel> how_label(const pack::Pack& pack, const TokenList& tokens);
+
+// The words of the phrases that ask a kind of quantity the capability gives
+// a result of ("how often", "worth"): they say what is asked, not which result.
+StringSet asked_quantity_words(const pack::Pack& pack, const pack::Procedure& procedure, const TokenList& tokens);
 
 // Whether the capability gives a result of the kind a "how" question asks
 // ("how far": a length); true for a question not opened by such a label.
