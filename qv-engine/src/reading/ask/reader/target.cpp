@@ -1094,6 +1094,85 @@ bool names_a_time_after_how_long(const pack::Pack& pack, const pack::Procedure& 
 
 }  // namespace
 
+namespace {
+
+const StringSet& words_naming_the_given(const pack::Procedure& procedure);
+
+// The words of one of an output's names, as asked words are compared:
+// its own name and each bracketed synonym ("top speed", "amber time").
+std::vector<std::vector<std::string>> words_of_output_names(const pack::OutputSpec& output) {
+  std::vector<std::string> names = bracketed_synonyms(output.meaning);
+  names.push_back(short_meaning(output.meaning));
+  std::vector<std::vector<std::string>> out;
+  for (const std::string& name : names) {
+    std::vector<std::string> words;
+    for (const std::string& word : meaning_head_words(name)) {
+      std::string normal = normalize_word(word);
+      if (counts_as_asked(normal)) words.push_back(std::move(normal));
+    }
+    // A name of words, not a unit or a symbol ("s", "T95/T_free"), and of
+    // two words at least: one noun alone ("queue", "time") may be any result's.
+    const bool worded = std::all_of(words.begin(), words.end(), [](const std::string& word) {
+      return word.size() > 1 && std::all_of(word.begin(), word.end(), [](char c) { return c >= 'a' && c <= 'z'; });
+    });
+    if (words.size() >= 2 && worded) out.push_back(std::move(words));
+  }
+  return out;
+}
+
+// How many of the asked words, from the first, spell one of the output's
+// names whole; 0 where none does.
+std::size_t name_opening_the_words(const pack::OutputSpec& output, const std::vector<std::string>& asked) {
+  std::size_t longest = 0;
+  for (const std::vector<std::string>& name : words_of_output_names(output)) {
+    if (name.size() > asked.size() || name.size() <= longest) continue;
+    if (std::equal(name.begin(), name.end(), asked.begin())) longest = name.size();
+  }
+  return longest;
+}
+
+// "top speed van 3500 kg ...", "rollover speed tanker ...", "buffer index
+// port corridor runs ...": a result's whole name that opens the asked words
+// asks that result, where every word after it says only which vehicle,
+// traffic or place it is of (the model's arrival subjects) or names what the
+// question gives. A word of another result after it, or a name that opens
+// with the words of two results, leaves the question asked back.
+std::optional<std::string> result_named_before_its_subject(const pack::Pack& pack, const pack::Procedure& procedure,
+                                                           const TokenList& tokens) {
+  // Only a terse question's head: the words that open it, with no question word anywhere.
+  const bool asks_by_word = std::any_of(tokens.begin(), tokens.end(), [](const Token& token) {
+    return token.kind == TokenKind::Word && is_question_word(token.lower);
+  });
+  if (asks_by_word || asked_phrase_start(tokens) != std::optional<std::size_t>(0)) return std::nullopt;
+  const std::vector<std::string> asked = asked_head_words(tokens);
+  std::size_t longest = 0;
+  std::vector<std::size_t> named;
+  for (std::size_t k = 0; k < procedure.outputs.size(); ++k) {
+    const std::size_t length = name_opening_the_words(procedure.outputs[k], asked);
+    if (length == 0 || length < longest) continue;
+    if (length > longest) named.clear();
+    longest = length;
+    named.push_back(k);
+  }
+  const std::optional<std::string> chosen = among_tied(procedure, named);
+  const pack::OutputSpec* output = output_named(procedure, chosen);
+  if (output == nullptr) return std::nullopt;
+  const StringSet& subjects = arrival_subject_words(pack);
+  const StringSet& given = words_naming_the_given(procedure);
+  for (std::size_t k = longest; k < asked.size(); ++k) {
+    const std::string& word = asked[k];
+    const bool of_another_result = std::any_of(procedure.outputs.begin(), procedure.outputs.end(), [&](const pack::OutputSpec& o) {
+      return &o != output && !same_quantity(o, *output) && head_branch_words(o).count(word) != 0 &&
+             head_branch_words(*output).count(word) == 0;
+    });
+    if (of_another_result) return std::nullopt;
+    if (subjects.count(word) == 0 && given.count(word) == 0) return std::nullopt;
+  }
+  return chosen;
+}
+
+}  // namespace
+
 std::optional<std::string> choose_target(const pack::Pack& pack, const pack::Procedure& procedure,
                                          const TokenList& question) {
   return choose_target(pack, procedure, read_result_clause(procedure, question));
@@ -1130,6 +1209,7 @@ std::optional<std::string> choose_target(const pack::Pack& pack, const pack::Pro
     if (std::optional<std::string> target = by_asked_unit(pack, procedure, *unit, tokens)) return target;
   }
   std::optional<std::string> target = choose_target(procedure, tokens);
+  if (!target) target = result_named_before_its_subject(pack, procedure, tokens);
   if (asks_how_many(tokens) && !(target && is_count_output(pack, procedure, *target)) && !names_a_rate(tokens)) {
     // "How many cars will be queued": a count, among the results that are
     // counts, though a word of the question ("green") also names a time.
