@@ -1617,6 +1617,52 @@ std::optional<std::string> output_of_typed_symbol(const pack::Procedure& procedu
   return only_output(procedure, [&](const pack::OutputSpec& o) { return capitals_of_name(o, typed); });
 }
 
+namespace {
+
+bool is_mark(const TokenList& tokens, std::size_t i, std::string_view text) {
+  return i < tokens.size() && tokens[i].kind == TokenKind::Symbol && tokens[i].text == text;
+}
+
+// "= ?", "=?", "= ??", "?": a blank to fill right after the symbol at `i`.
+bool blank_follows(const TokenList& tokens, std::size_t i) {
+  const std::size_t mark = is_mark(tokens, i + 1, "=") ? i + 2 : i + 1;
+  return is_mark(tokens, mark, "?");
+}
+
+// "find S", "fnd e", "calc L", "→ C0", "-> Pb": a verb or an arrow that asks
+// for the symbol after it, which ends the question or its sentence.
+bool asked_by_word_before(const TokenList& tokens, std::size_t i) {
+  static const std::unordered_set<std::string_view> kAskingVerbs{"find", "fnd", "calc", "calculate", "compute", "determine"};
+  if (i == 0) return false;
+  const Token& before = tokens[i - 1];
+  const bool asks = before.kind == TokenKind::Word ? kAskingVerbs.count(before.lower) != 0
+                                                   : before.text == ">" || before.text == "\u2192";
+  const bool ends = i + 1 == tokens.size() || is_sentence_end(tokens[i + 1]) || blank_follows(tokens, i);
+  return asks && ends;
+}
+
+// A symbol stands alone where it opens the question, or follows a value, a
+// mark or an asking word: "backlog?" after "longest" is a word of a phrase.
+bool stands_alone(const TokenList& tokens, std::size_t i) {
+  return i == 0 || tokens[i - 1].kind != TokenKind::Word || asked_by_word_before(tokens, i);
+}
+
+}  // namespace
+
+std::optional<std::string> output_asked_by_blank(const pack::Procedure& procedure, const TokenList& tokens) {
+  for (std::size_t i = 0; i < tokens.size(); ++i) {
+    if (tokens[i].kind != TokenKind::Word || !stands_alone(tokens, i)) continue;
+    // "ω_n, ζ = ?", "g1, g2, g3 = ?": the first of symbols listed before one blank leads.
+    std::size_t last = i;
+    while (is_mark(tokens, last + 1, ",") && last + 2 < tokens.size() && tokens[last + 2].kind == TokenKind::Word) last += 2;
+    if (!blank_follows(tokens, last) && !(last == i && asked_by_word_before(tokens, i))) continue;
+    std::optional<std::string> output = output_of_typed_symbol(procedure, tokens[i].text);
+    if (!output) output = qualified_output_symbol(procedure, tokens[i].lower);
+    if (output) return output;
+  }
+  return std::nullopt;
+}
+
 bool spells_output_symbol(const pack::Procedure& procedure, const std::string& typed) {
   return output_of_typed_symbol(procedure, typed).has_value();
 }
