@@ -994,11 +994,12 @@ void check_asked_quantity(const ReaderContext& ctx, Reading& reading) {
         names_input_before_result(procedure, ctx.tokens, heads, at, vocabulary)) {
       continue;
     }
+    // "q_a = 1000 veh/h, ... L_max = ??": the symbol of a stated input names what is given.
+    if (names_a_given_input(procedure, ctx.tokens, word)) continue;
     if (utf8_char_count(word) < 3) {
       std::string with_zero = word;  // "Co" written for C0
       std::replace(with_zero.begin(), with_zero.end(), 'o', '0');
       if (with_zero != word && vocabulary.count(with_zero) != 0) continue;
-      if (names_a_given_input(procedure, ctx.tokens, word)) continue;
       reading.doubts.push_back("the asked quantity is written as the symbol '" + typed_word(tokens, word) + "'");
       break;
     }
