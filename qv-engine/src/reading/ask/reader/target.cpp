@@ -1939,6 +1939,22 @@ const std::vector<Comparison>& comparisons_made(const std::string& meaning) {
 
 }  // namespace
 
+namespace {
+
+// "a gap over 6 s", "headways under 3 s": a preposition before a value
+// compares with it only where one result makes that comparison; elsewhere
+// ("arrivals over 10 min") it says when, and compares nothing.
+std::optional<ComparisonAt> preposition_comparing_value(const TokenList& tokens, std::size_t i) {
+  if (tokens[i].kind != TokenKind::Word || i + 1 >= tokens.size() || tokens[i + 1].kind != TokenKind::Number) {
+    return std::nullopt;
+  }
+  if (word_in(tokens[i].lower, {"over", "above"})) return ComparisonAt{Comparison::MoreThan, 1};
+  if (word_in(tokens[i].lower, {"under", "below"})) return ComparisonAt{Comparison::LessThan, 1};
+  return std::nullopt;
+}
+
+}  // namespace
+
 AskedComparison asked_comparison(const pack::Procedure& procedure, const TokenList& tokens) {
   std::vector<const std::vector<Comparison>*> made;
   std::size_t comparing = 0;
@@ -1949,7 +1965,9 @@ AskedComparison asked_comparison(const pack::Procedure& procedure, const TokenLi
   if (comparing < 2) return {};
   AskedComparison result;
   for (std::size_t i = 0; i < tokens.size(); ++i) {
-    const std::optional<ComparisonAt> asked = comparison_at(tokens, i);
+    std::optional<ComparisonAt> asked = comparison_at(tokens, i);
+    const bool by_preposition = !asked;
+    if (by_preposition) asked = preposition_comparing_value(tokens, i);
     if (!asked) continue;
     std::optional<std::string> by_this;
     bool several = false;
@@ -1958,6 +1976,7 @@ AskedComparison asked_comparison(const pack::Procedure& procedure, const TokenLi
       several |= by_this.has_value();
       by_this = procedure.outputs[k].symbol;
     }
+    if (by_preposition && (!by_this || several)) continue;
     // Every comparison the question makes must name the same one output: a
     // result compared otherwise is not one this capability gives.
     if (!by_this || several || (result.output && *result.output != *by_this)) {
