@@ -178,6 +178,9 @@ TEST(TerseAndExam, AResultsWholeNameHeadingATerseQuestionAsksIt) {
       // An everyday name the output's meaning lists.
       {"amber timing - approach 60 km/h, PRT 1.0 s, decel 3.0 m/s2, +2% grade", "transport_yellow_change_interval",
        R"({"v":"60 km/h","t_r":"1.0 s","a":"3.0 m/s2","G":0.02})", "Y"},
+      // A courtesy cut short names nothing, as "please" does.
+      {"lost time 12 s, critical flow ratios 0.28 / 0.22 / 0.19. webster optimum cycle pls",
+       "transport_webster_optimum_cycle", R"({"L":"12 s","y":[0.28,0.22,0.19]})", "C0"},
   };
   expect_solved(cases);
   // A word of another result after the name, or a word that is no vehicle
