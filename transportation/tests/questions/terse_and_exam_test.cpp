@@ -214,6 +214,11 @@ TEST(TerseAndExam, ASymbolWrittenAsABlankOrAfterAnAskingWordIsAsked) {
        "find S",
        "transport_braking_with_air_resistance", R"({"m":"1450 kg","v1":"180 km/h","mu":0.8,"C_D":0.31,"A":"2.2 m²"})",
        "S"},
+      // The letter with its subscript's start, unmarked.
+      {"Erlang B: lambda=0.5/min, mu=0.04/min per bay, c=15 -> Pb", "transport_erlang_b_blocking",
+       R"({"lam":"0.5 1/min","mu":"0.04 1/min","c":15})", "P_block"},
+      // A list's symbol before its first entry's label states the list; it asks nothing.
+      {"logit shares V car -0.8 bus -1.4 rail -1.1", "transport_logit_mode_shares", R"({"V":[-0.8,-1.4,-1.1]})", "P"},
   };
   expect_solved(cases);
   // A blank of no result, or an asking word before a stated input's symbol.

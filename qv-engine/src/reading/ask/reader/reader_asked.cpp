@@ -823,8 +823,11 @@ bool values_tell_it_from(const pack::Pack& pack, const pack::Procedure& own, con
 bool names_a_given_input(const pack::Procedure& procedure, const TokenList& tokens, const std::string& word) {
   for (std::size_t k = 0; k + 1 < tokens.size(); ++k) {
     if (tokens[k].kind != TokenKind::Word || normalize_word(tokens[k].lower) != word) continue;
-    if (input_of_symbol(procedure, tokens[k].text) == nullptr) continue;
-    const std::size_t value = tokens[k + 1].text == "=" || tokens[k + 1].text == ":" ? k + 2 : k + 1;
+    const pack::InputSpec* input = input_of_symbol(procedure, tokens[k].text);
+    if (input == nullptr) continue;
+    std::size_t value = tokens[k + 1].text == "=" || tokens[k + 1].text == ":" ? k + 2 : k + 1;
+    // "V car -1.2 bus -1.8": a list's symbol before its first entry's label.
+    if (input->type == "vector" && value == k + 1 && tokens[value].kind == TokenKind::Word) ++value;
     if (value < tokens.size() && tokens[value].kind == TokenKind::Number) return true;
   }
   return false;

@@ -1596,6 +1596,21 @@ bool capitals_of_name(const pack::OutputSpec& output, const std::string& typed) 
   return initials == utf8_lower(typed);
 }
 
+namespace {
+
+// "Pb" of P_block: the output's letter with the start of its subscript
+// written straight after it, without the "_".
+bool subscript_cut_to_its_start(const pack::OutputSpec& output, const std::string& typed) {
+  const std::size_t mark = output.symbol.find('_');
+  if (mark == std::string::npos || mark == 0 || typed.size() <= mark || typed.find('_') != std::string::npos) return false;
+  const std::string subscript = utf8_lower(output.symbol.substr(mark + 1));
+  const std::string start = utf8_lower(typed.substr(mark));
+  return typed.compare(0, mark, output.symbol, 0, mark) == 0 && start.size() < subscript.size() &&
+         subscript.compare(0, start.size(), start) == 0;
+}
+
+}  // namespace
+
 std::optional<std::string> output_of_typed_symbol(const pack::Procedure& procedure, const std::string& typed) {
   const std::vector<std::string> spellings = spellings_of_typed_symbol(typed);
   for (const std::string& spelled : spellings) {
@@ -1613,6 +1628,11 @@ std::optional<std::string> output_of_typed_symbol(const pack::Procedure& procedu
   if (std::optional<std::string> listed =
           only_output(procedure, [&](const pack::OutputSpec& o) { return meaning_lists_symbol(o.meaning, typed); })) {
     return listed;
+  }
+  if (std::optional<std::string> initial = only_output(procedure, [&](const pack::OutputSpec& o) {
+        return subscript_cut_to_its_start(o, typed);
+      })) {
+    return initial;
   }
   return only_output(procedure, [&](const pack::OutputSpec& o) { return capitals_of_name(o, typed); });
 }
