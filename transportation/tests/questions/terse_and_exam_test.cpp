@@ -219,6 +219,12 @@ TEST(TerseAndExam, ASymbolWrittenAsABlankOrAfterAnAskingWordIsAsked) {
        R"({"lam":"0.5 1/min","mu":"0.04 1/min","c":15})", "P_block"},
       // A list's symbol before its first entry's label states the list; it asks nothing.
       {"logit shares V car -0.8 bus -1.4 rail -1.1", "transport_logit_mode_shares", R"({"V":[-0.8,-1.4,-1.1]})", "P"},
+      // A heading of the capability's words and one result's symbol, before the first value.
+      {"crest curve Lmin g1 +3% g2 -2% S 185 m", "transport_crest_curve_length",
+       R"({"g1":0.03,"g2":-0.02,"S":"185 m"})", "L"},
+      // A symbol alone opening the question names its value: the blank asks.
+      {"V=60 km/h; R=120 m; f=0.16; e=?", "transport_superelevation_required", R"({"v":"60 km/h","R":"120 m","f":0.16})",
+       "e"},
   };
   expect_solved(cases);
   // A blank of no result, or an asking word before a stated input's symbol.

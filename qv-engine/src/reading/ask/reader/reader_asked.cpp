@@ -499,6 +499,7 @@ bool asks_by_typed_symbol(const pack::Procedure& procedure, const TokenList& tok
 void check_asked_output(const ReaderContext& ctx, const StringSet& question_words, Reading& reading) {
   reading.target = choose_target(ctx.pack, ctx.procedure, ctx.asked);
   if (!reading.target) reading.target = output_asked_by_blank(ctx.procedure, ctx.tokens);
+  if (!reading.target) reading.target = output_typed_in_terse_heading(ctx.procedure, ctx.tokens);
   if (!reading.target && only_names_the_capability(ctx.pack, ctx.procedure, ctx.tokens)) {
     reading.target = ctx.procedure.primary;
     reading.notes.push_back("the question names no result: the main result of " + ctx.procedure.name + " is given");

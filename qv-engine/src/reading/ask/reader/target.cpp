@@ -1669,6 +1669,35 @@ bool stands_alone(const TokenList& tokens, std::size_t i) {
 
 }  // namespace
 
+std::optional<std::string> output_typed_in_terse_heading(const pack::Procedure& procedure, const TokenList& tokens) {
+  const bool asks_by_word = std::any_of(tokens.begin(), tokens.end(), [](const Token& token) {
+    return token.kind == TokenKind::Word && is_question_word(token.lower);
+  });
+  if (asks_by_word) return std::nullopt;
+  StringSet own;
+  add_content_words(own, procedure.name);
+  for (const std::string& keyword : procedure.keywords) add_content_words(own, keyword);
+  std::size_t end = 0;
+  while (end < tokens.size() && tokens[end].kind == TokenKind::Word) ++end;
+  // The name of the first value ("g1 +3%") states it.
+  if (end > 0 && end < tokens.size() && input_of_symbol(procedure, tokens[end - 1].text) != nullptr) --end;
+  std::optional<std::string> typed;
+  bool names_capability = false;
+  for (std::size_t k = 0; k < end; ++k) {
+    const std::string word = normalize_word(tokens[k].lower);
+    if (is_stop_word(word)) continue;
+    if (own.count(word) != 0) {
+      names_capability = true;
+      continue;
+    }
+    const std::optional<std::string> output = output_of_typed_symbol(procedure, tokens[k].text);
+    if (!output || typed) return std::nullopt;
+    typed = output;
+  }
+  // A symbol alone ("V=60 km/h; ...") is a value's name, no heading.
+  return names_capability ? typed : std::nullopt;
+}
+
 std::optional<std::string> output_asked_by_blank(const pack::Procedure& procedure, const TokenList& tokens) {
   for (std::size_t i = 0; i < tokens.size(); ++i) {
     if (tokens[i].kind != TokenKind::Word || !stands_alone(tokens, i)) continue;
