@@ -1098,6 +1098,12 @@ namespace {
 
 const StringSet& words_naming_the_given(const pack::Procedure& procedure);
 
+// A terse question asks by no word: "find", "what" or "how" anywhere makes it another kind.
+bool holds_a_question_word(const TokenList& tokens) {
+  return std::any_of(tokens.begin(), tokens.end(),
+                     [](const Token& token) { return token.kind == TokenKind::Word && is_question_word(token.lower); });
+}
+
 // The words of one of an output's names, as asked words are compared:
 // its own name and each bracketed synonym ("top speed", "amber time").
 std::vector<std::vector<std::string>> words_of_output_names(const pack::OutputSpec& output) {
@@ -1140,10 +1146,7 @@ std::size_t name_opening_the_words(const pack::OutputSpec& output, const std::ve
 std::optional<std::string> result_named_before_its_subject(const pack::Pack& pack, const pack::Procedure& procedure,
                                                            const TokenList& tokens) {
   // Only a terse question's head: the words that open it, with no question word anywhere.
-  const bool asks_by_word = std::any_of(tokens.begin(), tokens.end(), [](const Token& token) {
-    return token.kind == TokenKind::Word && is_question_word(token.lower);
-  });
-  if (asks_by_word || asked_phrase_start(tokens) != std::optional<std::size_t>(0)) return std::nullopt;
+  if (holds_a_question_word(tokens) || asked_phrase_start(tokens) != std::optional<std::size_t>(0)) return std::nullopt;
   const std::vector<std::string> asked = asked_head_words(tokens);
   std::size_t longest = 0;
   std::vector<std::size_t> named;
@@ -1670,10 +1673,7 @@ bool stands_alone(const TokenList& tokens, std::size_t i) {
 }  // namespace
 
 std::optional<std::string> output_typed_in_terse_heading(const pack::Procedure& procedure, const TokenList& tokens) {
-  const bool asks_by_word = std::any_of(tokens.begin(), tokens.end(), [](const Token& token) {
-    return token.kind == TokenKind::Word && is_question_word(token.lower);
-  });
-  if (asks_by_word) return std::nullopt;
+  if (holds_a_question_word(tokens)) return std::nullopt;
   StringSet own;
   add_content_words(own, procedure.name);
   for (const std::string& keyword : procedure.keywords) add_content_words(own, keyword);
