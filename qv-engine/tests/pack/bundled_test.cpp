@@ -451,7 +451,7 @@ TEST(BundledDocument, BrakingDistanceRecord) {
   EXPECT_EQ(procedure->inputs[1].meaning, "deceleration (magnitude)");
   EXPECT_EQ(procedure->inputs[1].type, "number");
   ASSERT_EQ(procedure->outputs.size(), 2u);
-  EXPECT_EQ(procedure->outputs[1].meaning, "braking time (s)");
+  EXPECT_EQ(procedure->outputs[1].meaning, "braking time (time to stop; s)");
   EXPECT_EQ(procedure->questions.size(), 5u);
   EXPECT_EQ(procedure->structured_example,
             "solve('transport_braking_distance', v='27.7778 m/s', a='3.4 m/s^2')");

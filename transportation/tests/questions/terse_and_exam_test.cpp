@@ -168,6 +168,85 @@ TEST(TerseAndExam, ASymbolAfterTheLastValueAndBeforeTheQuestionMarkIsAsked) {
   expect_solved(cases);
 }
 
+TEST(TerseAndExam, AResultsWholeNameHeadingATerseQuestionAsksIt) {
+  // The words after the name only say which vehicle or place it is of.
+  const Solved cases[] = {
+      {"top speed van 3500 kg 100 kW cd 0.38 A 4.2 m2", "transport_top_speed",
+       R"({"m":"3500 kg","P":"100 kW","C_D":0.38,"A":"4.2 m2"})", "v_max"},
+      {"rollover speed tanker track 2.0 m cg 1.9 m ramp R 120 m e 4%", "transport_rollover_threshold",
+       R"({"t_w":"2.0 m","h":"1.9 m","R":"120 m","e":0.04})", "v_roll"},
+      // An everyday name the output's meaning lists.
+      {"amber timing - approach 60 km/h, PRT 1.0 s, decel 3.0 m/s2, +2% grade", "transport_yellow_change_interval",
+       R"({"v":"60 km/h","t_r":"1.0 s","a":"3.0 m/s2","G":0.02})", "Y"},
+      // A courtesy cut short names nothing, as "please" does.
+      {"lost time 12 s, critical flow ratios 0.28 / 0.22 / 0.19. webster optimum cycle pls",
+       "transport_webster_optimum_cycle", R"({"L":"12 s","y":[0.28,0.22,0.19]})", "C0"},
+  };
+  expect_solved(cases);
+  // A word of another result after the name, or a word that is no vehicle
+  // nor place ("terminal"), leaves which result is asked open.
+  const char* const open[] = {
+      "rollover speed static stability factor tanker track 2.0 m cg 1.9 m ramp R 120 m e 4%",
+      "buffer index mean port corridor runs 32 35 41 30 38 min, free flow 25 min",
+      "top speed terminal 3500 kg 100 kW cd 0.38 A 4.2 m2",
+  };
+  for (const char* question : open) expect_not_solved(question);
+}
+
+TEST(TerseAndExam, ASymbolWrittenAsABlankOrAfterAnAskingWordIsAsked) {
+  const Solved cases[] = {
+      // A subscript that cuts a word of the result's meaning short.
+      {"v0 = 108 km/h, a = 7.5 m/s^2, t_stop = ?", "transport_braking_distance", R"({"v":"108 km/h","a":"7.5 m/s^2"})",
+       "t"},
+      // Two question marks; the stated inputs' symbols ask nothing.
+      {"q_a = 1000 veh/h, k_a = 25 veh/km, k_j = 150 veh/km, q_s = 1900 veh/h, k_s = 55 veh/km, r = 40 s. L_max = ??",
+       "transport_signal_queue_shockwave",
+       R"({"q_a":"1000 veh/h","k_a":"25 veh/km","k_j":"150 veh/km","q_s":"1900 veh/h","k_s":"55 veh/km","r":"40 s"})",
+       "L_max"},
+      // Of several symbols before one blank the first leads; Greek letters as the model spells them.
+      {"m = 1500 kg, I_z = 2500 kg·m², L = 2.7 m, l_f = 1.2 m, C_f = 80 kN/rad, C_r = 90 kN/rad, u = 35 m/s. ω_n, ζ = ?",
+       "transport_yaw_natural_frequency",
+       R"({"m":"1500 kg","Iz":"2500 kg*m²","L":"2.7 m","l_f":"1.2 m","C_f":"80 kN/rad","C_r":"90 kN/rad","u":"35 m/s"})",
+       "wn"},
+      {"V0 = [-0.9, -1.8, -1.5], V1 = [-0.9, -1.3, -1.5], β_cost = -0.35 /€. ΔCS = ?",
+       "transport_logsum_user_benefit", R"({"V0":[-0.9,-1.8,-1.5],"V1":[-0.9,-1.3,-1.5],"beta_cost":-0.35})", "dCS"},
+      {"HW: stopping dist incl. air drag. car 1450 kg, from 180 km/h, tyre grip 0.8, Cd 0.31, frontal area 2.2 m². "
+       "find S",
+       "transport_braking_with_air_resistance", R"({"m":"1450 kg","v1":"180 km/h","mu":0.8,"C_D":0.31,"A":"2.2 m²"})",
+       "S"},
+      // The letter with its subscript's start, unmarked.
+      {"Erlang B: lambda=0.5/min, mu=0.04/min per bay, c=15 -> Pb", "transport_erlang_b_blocking",
+       R"({"lam":"0.5 1/min","mu":"0.04 1/min","c":15})", "P_block"},
+      // A list's symbol before its first entry's label states the list; it asks nothing.
+      {"logit shares V car -0.8 bus -1.4 rail -1.1", "transport_logit_mode_shares", R"({"V":[-0.8,-1.4,-1.1]})", "P"},
+      // A heading of the capability's words and one result's symbol, before the first value.
+      {"crest curve Lmin g1 +3% g2 -2% S 185 m", "transport_crest_curve_length",
+       R"({"g1":0.03,"g2":-0.02,"S":"185 m"})", "L"},
+      // A symbol alone opening the question names its value: the blank asks.
+      {"V=60 km/h; R=120 m; f=0.16; e=?", "transport_superelevation_required", R"({"v":"60 km/h","R":"120 m","f":0.16})",
+       "e"},
+  };
+  expect_solved(cases);
+  // A blank of no result, or an asking word before a stated input's symbol.
+  const char* const open[] = {
+      "v0 = 108 km/h, a = 7.5 m/s^2, x = ?",
+      "v0 = 108 km/h, a = 7.5 m/s^2, find a",
+  };
+  for (const char* question : open) expect_not_solved(question);
+}
+
+TEST(TerseAndExam, OverOrUnderBeforeAValueComparesWhereOneResultMakesThatComparison) {
+  const Solved cases[] = {
+      {"chance of gap over 6 s at 500 vph", "transport_headway_probability", R"({"q":"500 vph","h":"6 s"})", "P_ge"},
+      {"probability of a headway under 3 s at 800 veh/h", "transport_headway_probability",
+       R"({"q":"800 veh/h","h":"3 s"})", "P_lt"},
+      // No count result compares "more than": "over 30 s" says when, and the count stays exact.
+      {"500 veh/h, what is the probability of exactly 2 arrivals over 30 s?", "transport_poisson_arrivals",
+       R"({"q":"500 veh/h","t":"30 s","n":2})", "P_n"},
+  };
+  expect_solved(cases);
+}
+
 TEST(TerseAndExam, AForumPostsAuxiliaryVerbsAndContractionsAreNoAskedWords) {
   expect_solved(Solved{"We're laying out a country road for 100 km/h, superelevation 7 percent, side friction 0.13. What's the "
                "smallest curve radius I'm permitted to use?",

@@ -499,6 +499,8 @@ bool asks_by_typed_symbol(const pack::Procedure& procedure, const TokenList& tok
 
 void check_asked_output(const ReaderContext& ctx, const StringSet& question_words, Reading& reading) {
   reading.target = choose_target(ctx.pack, ctx.procedure, ctx.asked);
+  if (!reading.target) reading.target = output_asked_by_blank(ctx.procedure, ctx.tokens);
+  if (!reading.target) reading.target = output_typed_in_terse_heading(ctx.procedure, ctx.tokens);
   if (!reading.target && only_names_the_capability(ctx.pack, ctx.procedure, ctx.tokens)) {
     reading.target = ctx.procedure.primary;
     reading.notes.push_back("the question names no result: the main result of " + ctx.procedure.name + " is given");
@@ -823,8 +825,11 @@ bool values_tell_it_from(const pack::Pack& pack, const pack::Procedure& own, con
 bool names_a_given_input(const pack::Procedure& procedure, const TokenList& tokens, const std::string& word) {
   for (std::size_t k = 0; k + 1 < tokens.size(); ++k) {
     if (tokens[k].kind != TokenKind::Word || normalize_word(tokens[k].lower) != word) continue;
-    if (input_of_symbol(procedure, tokens[k].text) == nullptr) continue;
-    const std::size_t value = tokens[k + 1].text == "=" || tokens[k + 1].text == ":" ? k + 2 : k + 1;
+    const pack::InputSpec* input = input_of_symbol(procedure, tokens[k].text);
+    if (input == nullptr) continue;
+    std::size_t value = tokens[k + 1].text == "=" || tokens[k + 1].text == ":" ? k + 2 : k + 1;
+    // "V car -1.2 bus -1.8": a list's symbol before its first entry's label.
+    if (input->type == "vector" && value == k + 1 && tokens[value].kind == TokenKind::Word) ++value;
     if (value < tokens.size() && tokens[value].kind == TokenKind::Number) return true;
   }
   return false;
@@ -1002,11 +1007,12 @@ void check_asked_quantity(const ReaderContext& ctx, Reading& reading) {
         names_input_before_result(procedure, ctx.tokens, heads, at, vocabulary)) {
       continue;
     }
+    // "q_a = 1000 veh/h, ... L_max = ??": the symbol of a stated input names what is given.
+    if (names_a_given_input(procedure, ctx.tokens, word)) continue;
     if (utf8_char_count(word) < 3) {
       std::string with_zero = word;  // "Co" written for C0
       std::replace(with_zero.begin(), with_zero.end(), 'o', '0');
       if (with_zero != word && vocabulary.count(with_zero) != 0) continue;
-      if (names_a_given_input(procedure, ctx.tokens, word)) continue;
       reading.doubts.push_back("the asked quantity is written as the symbol '" + typed_word(tokens, word) + "'");
       break;
     }

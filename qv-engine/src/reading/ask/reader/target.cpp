@@ -1283,6 +1283,88 @@ std::optional<std::string> by_asked_quantity(const pack::Pack& pack, const pack:
 }
 }  // namespace
 
+namespace {
+
+const StringSet& words_naming_the_given(const pack::Procedure& procedure);
+
+// A terse question asks by no word: "find", "what" or "how" anywhere makes it another kind.
+bool holds_a_question_word(const TokenList& tokens) {
+  return std::any_of(tokens.begin(), tokens.end(),
+                     [](const Token& token) { return token.kind == TokenKind::Word && is_question_word(token.lower); });
+}
+
+// The words of one of an output's names, as asked words are compared:
+// its own name and each bracketed synonym ("top speed", "amber time").
+std::vector<std::vector<std::string>> words_of_output_names(const pack::OutputSpec& output) {
+  std::vector<std::string> names = bracketed_synonyms(output.meaning);
+  names.push_back(short_meaning(output.meaning));
+  std::vector<std::vector<std::string>> out;
+  for (const std::string& name : names) {
+    std::vector<std::string> words;
+    for (const std::string& word : meaning_head_words(name)) {
+      std::string normal = normalize_word(word);
+      if (counts_as_asked(normal)) words.push_back(std::move(normal));
+    }
+    // A name of words, not a unit or a symbol ("s", "T95/T_free"), and of
+    // two words at least: one noun alone ("queue", "time") may be any result's.
+    const bool worded = std::all_of(words.begin(), words.end(), [](const std::string& word) {
+      return word.size() > 1 && std::all_of(word.begin(), word.end(), [](char c) { return c >= 'a' && c <= 'z'; });
+    });
+    if (words.size() >= 2 && worded) out.push_back(std::move(words));
+  }
+  return out;
+}
+
+// How many of the asked words, from the first, spell one of the output's
+// names whole; 0 where none does.
+std::size_t name_opening_the_words(const pack::OutputSpec& output, const std::vector<std::string>& asked) {
+  std::size_t longest = 0;
+  for (const std::vector<std::string>& name : words_of_output_names(output)) {
+    if (name.size() > asked.size() || name.size() <= longest) continue;
+    if (std::equal(name.begin(), name.end(), asked.begin())) longest = name.size();
+  }
+  return longest;
+}
+
+// "top speed van 3500 kg ...", "rollover speed tanker ...", "buffer index
+// port corridor runs ...": a result's whole name that opens the asked words
+// asks that result, where every word after it says only which vehicle,
+// traffic or place it is of (the model's arrival subjects) or names what the
+// question gives. A word of another result after it, or a name that opens
+// with the words of two results, leaves the question asked back.
+std::optional<std::string> result_named_before_its_subject(const pack::Pack& pack, const pack::Procedure& procedure,
+                                                           const TokenList& tokens) {
+  // Only a terse question's head: the words that open it, with no question word anywhere.
+  if (holds_a_question_word(tokens) || asked_phrase_start(tokens) != std::optional<std::size_t>(0)) return std::nullopt;
+  const std::vector<std::string> asked = asked_head_words(tokens);
+  std::size_t longest = 0;
+  std::vector<std::size_t> named;
+  for (std::size_t k = 0; k < procedure.outputs.size(); ++k) {
+    const std::size_t length = name_opening_the_words(procedure.outputs[k], asked);
+    if (length == 0 || length < longest) continue;
+    if (length > longest) named.clear();
+    longest = length;
+    named.push_back(k);
+  }
+  const std::optional<std::string> chosen = among_tied(procedure, named);
+  const pack::OutputSpec* output = output_named(procedure, chosen);
+  if (output == nullptr) return std::nullopt;
+  const StringSet& subjects = arrival_subject_words(pack);
+  const StringSet& given = words_naming_the_given(procedure);
+  for (std::size_t k = longest; k < asked.size(); ++k) {
+    const std::string& word = asked[k];
+    const bool of_another_result = std::any_of(procedure.outputs.begin(), procedure.outputs.end(), [&](const pack::OutputSpec& o) {
+      return &o != output && !same_quantity(o, *output) && head_branch_words(o).count(word) != 0 &&
+             head_branch_words(*output).count(word) == 0;
+    });
+    if (of_another_result) return std::nullopt;
+    if (subjects.count(word) == 0 && given.count(word) == 0) return std::nullopt;
+  }
+  return chosen;
+}
+
+}  // namespace
+
 std::optional<std::string> choose_target(const pack::Pack& pack, const pack::Procedure& procedure,
                                          const TokenList& question) {
   return choose_target(pack, procedure, read_result_clause(procedure, question));
@@ -1319,6 +1401,7 @@ std::optional<std::string> choose_target(const pack::Pack& pack, const pack::Pro
     if (std::optional<std::string> target = by_asked_unit(pack, procedure, *unit, tokens)) return target;
   }
   std::optional<std::string> target = choose_target(procedure, tokens);
+  if (!target) target = result_named_before_its_subject(pack, procedure, tokens);
   if (asks_how_many(tokens) && !(target && is_count_output(pack, procedure, *target)) && !names_a_rate(tokens)) {
     // "How many cars will be queued": a count, among the results that are
     // counts, though a word of the question ("green") also names a time.
@@ -1716,6 +1799,21 @@ bool capitals_of_name(const pack::OutputSpec& output, const std::string& typed) 
   return initials == utf8_lower(typed);
 }
 
+namespace {
+
+// "Pb" of P_block: the output's letter with the start of its subscript
+// written straight after it, without the "_".
+bool subscript_cut_to_its_start(const pack::OutputSpec& output, const std::string& typed) {
+  const std::size_t mark = output.symbol.find('_');
+  if (mark == std::string::npos || mark == 0 || typed.size() <= mark || typed.find('_') != std::string::npos) return false;
+  const std::string subscript = utf8_lower(output.symbol.substr(mark + 1));
+  const std::string start = utf8_lower(typed.substr(mark));
+  return typed.compare(0, mark, output.symbol, 0, mark) == 0 && start.size() < subscript.size() &&
+         subscript.compare(0, start.size(), start) == 0;
+}
+
+}  // namespace
+
 std::optional<std::string> output_of_typed_symbol(const pack::Procedure& procedure, const std::string& typed) {
   const std::vector<std::string> spellings = spellings_of_typed_symbol(typed);
   for (const std::string& spelled : spellings) {
@@ -1734,7 +1832,84 @@ std::optional<std::string> output_of_typed_symbol(const pack::Procedure& procedu
           only_output(procedure, [&](const pack::OutputSpec& o) { return meaning_lists_symbol(o.meaning, typed); })) {
     return listed;
   }
+  if (std::optional<std::string> initial = only_output(procedure, [&](const pack::OutputSpec& o) {
+        return subscript_cut_to_its_start(o, typed);
+      })) {
+    return initial;
+  }
   return only_output(procedure, [&](const pack::OutputSpec& o) { return capitals_of_name(o, typed); });
+}
+
+namespace {
+
+bool is_mark(const TokenList& tokens, std::size_t i, std::string_view text) {
+  return i < tokens.size() && tokens[i].kind == TokenKind::Symbol && tokens[i].text == text;
+}
+
+// "= ?", "=?", "= ??", "?": a blank to fill right after the symbol at `i`.
+bool blank_follows(const TokenList& tokens, std::size_t i) {
+  const std::size_t mark = is_mark(tokens, i + 1, "=") ? i + 2 : i + 1;
+  return is_mark(tokens, mark, "?");
+}
+
+// "find S", "fnd e", "calc L", "→ C0", "-> Pb": a verb or an arrow that asks
+// for the symbol after it, which ends the question or its sentence.
+bool asked_by_word_before(const TokenList& tokens, std::size_t i) {
+  static const std::unordered_set<std::string_view> kAskingVerbs{"find", "fnd", "calc", "calculate", "compute", "determine"};
+  if (i == 0) return false;
+  const Token& before = tokens[i - 1];
+  const bool asks = before.kind == TokenKind::Word ? kAskingVerbs.count(before.lower) != 0
+                                                   : before.text == ">" || before.text == "\u2192";
+  const bool ends = i + 1 == tokens.size() || is_sentence_end(tokens[i + 1]) || blank_follows(tokens, i);
+  return asks && ends;
+}
+
+// A symbol stands alone where it opens the question, or follows a value, a
+// mark or an asking word: "backlog?" after "longest" is a word of a phrase.
+bool stands_alone(const TokenList& tokens, std::size_t i) {
+  return i == 0 || tokens[i - 1].kind != TokenKind::Word || asked_by_word_before(tokens, i);
+}
+
+}  // namespace
+
+std::optional<std::string> output_typed_in_terse_heading(const pack::Procedure& procedure, const TokenList& tokens) {
+  if (holds_a_question_word(tokens)) return std::nullopt;
+  StringSet own;
+  add_content_words(own, procedure.name);
+  for (const std::string& keyword : procedure.keywords) add_content_words(own, keyword);
+  std::size_t end = 0;
+  while (end < tokens.size() && tokens[end].kind == TokenKind::Word) ++end;
+  // The name of the first value ("g1 +3%") states it.
+  if (end > 0 && end < tokens.size() && input_of_symbol(procedure, tokens[end - 1].text) != nullptr) --end;
+  std::optional<std::string> typed;
+  bool names_capability = false;
+  for (std::size_t k = 0; k < end; ++k) {
+    const std::string word = normalize_word(tokens[k].lower);
+    if (is_stop_word(word)) continue;
+    if (own.count(word) != 0) {
+      names_capability = true;
+      continue;
+    }
+    const std::optional<std::string> output = output_of_typed_symbol(procedure, tokens[k].text);
+    if (!output || typed) return std::nullopt;
+    typed = output;
+  }
+  // A symbol alone ("V=60 km/h; ...") is a value's name, no heading.
+  return names_capability ? typed : std::nullopt;
+}
+
+std::optional<std::string> output_asked_by_blank(const pack::Procedure& procedure, const TokenList& tokens) {
+  for (std::size_t i = 0; i < tokens.size(); ++i) {
+    if (tokens[i].kind != TokenKind::Word || !stands_alone(tokens, i)) continue;
+    // "ω_n, ζ = ?", "g1, g2, g3 = ?": the first of symbols listed before one blank leads.
+    std::size_t last = i;
+    while (is_mark(tokens, last + 1, ",") && last + 2 < tokens.size() && tokens[last + 2].kind == TokenKind::Word) last += 2;
+    if (!blank_follows(tokens, last) && !(last == i && asked_by_word_before(tokens, i))) continue;
+    std::optional<std::string> output = output_of_typed_symbol(procedure, tokens[i].text);
+    if (!output) output = qualified_output_symbol(procedure, tokens[i].lower);
+    if (output) return output;
+  }
+  return std::nullopt;
 }
 
 bool spells_output_symbol(const pack::Procedure& procedure, const std::string& typed) {
@@ -2013,6 +2188,22 @@ const std::vector<Comparison>& comparisons_made(const std::string& meaning) {
 
 }  // namespace
 
+namespace {
+
+// "a gap over 6 s", "headways under 3 s": a preposition before a value
+// compares with it only where one result makes that comparison; elsewhere
+// ("arrivals over 10 min") it says when, and compares nothing.
+std::optional<ComparisonAt> preposition_comparing_value(const TokenList& tokens, std::size_t i) {
+  if (tokens[i].kind != TokenKind::Word || i + 1 >= tokens.size() || tokens[i + 1].kind != TokenKind::Number) {
+    return std::nullopt;
+  }
+  if (word_in(tokens[i].lower, {"over", "above"})) return ComparisonAt{Comparison::MoreThan, 1};
+  if (word_in(tokens[i].lower, {"under", "below"})) return ComparisonAt{Comparison::LessThan, 1};
+  return std::nullopt;
+}
+
+}  // namespace
+
 AskedComparison asked_comparison(const pack::Procedure& procedure, const TokenList& tokens) {
   std::vector<const std::vector<Comparison>*> made;
   std::size_t comparing = 0;
@@ -2023,7 +2214,9 @@ AskedComparison asked_comparison(const pack::Procedure& procedure, const TokenLi
   if (comparing < 2) return {};
   AskedComparison result;
   for (std::size_t i = 0; i < tokens.size(); ++i) {
-    const std::optional<ComparisonAt> asked = comparison_at(tokens, i);
+    std::optional<ComparisonAt> asked = comparison_at(tokens, i);
+    const bool by_preposition = !asked;
+    if (by_preposition) asked = preposition_comparing_value(tokens, i);
     if (!asked) continue;
     std::optional<std::string> by_this;
     bool several = false;
@@ -2032,6 +2225,7 @@ AskedComparison asked_comparison(const pack::Procedure& procedure, const TokenLi
       several |= by_this.has_value();
       by_this = procedure.outputs[k].symbol;
     }
+    if (by_preposition && (!by_this || several)) continue;
     // Every comparison the question makes must name the same one output: a
     // result compared otherwise is not one this capability gives.
     if (!by_this || several || (result.output && *result.output != *by_this)) {

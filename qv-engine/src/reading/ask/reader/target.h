@@ -163,6 +163,16 @@ std::optional<std::string> output_of_asked_entry(const pack::Procedure& procedur
 bool meaning_lists_symbol(const std::string& meaning, const std::string& typed);
 std::optional<std::string> output_of_typed_symbol(const pack::Procedure& procedure, const std::string& typed);
 bool spells_output_symbol(const pack::Procedure& procedure, const std::string& typed);
+// "t_stop = ?", "L_max = ??", "ω_n, ζ = ?" (the first leading), "find S",
+// "-> Pb": the output a symbol names where it is written as a blank to fill,
+// or after a verb or an arrow that asks for it and ends its sentence; none
+// where no such symbol names one.
+std::optional<std::string> output_asked_by_blank(const pack::Procedure& procedure, const TokenList& tokens);
+// "crest curve Lmin g1 +3% ...", "crest L g1 ...": in a question with no
+// question word, a heading of the capability's own words and one symbol of
+// an output, before the first value, asks that output; none where another
+// word stands there.
+std::optional<std::string> output_typed_in_terse_heading(const pack::Procedure& procedure, const TokenList& tokens);
 
 // "k₂", "R²", "W_q", "C₀": the symbol with its sub- or superscript digits
 // written as digits and without its "_", as it is typed as often one way as

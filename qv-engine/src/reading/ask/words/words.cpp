@@ -95,6 +95,8 @@ std::string normalize_word(std::string_view word) {
   if (word == "avg") return "average";
   if (word == "max") return "maximum";
   if (word == "reqd" || word == "req") return "required";
+  // "webster optimum cycle pls": a courtesy, as "please" is, names nothing.
+  if (word == "pls" || word == "plz") return "please";
   // Cut to three letters or to their consonants, too short to read as a cut word.
   if (word == "cap") return "capacity";
   if (word == "spd") return "speed";
