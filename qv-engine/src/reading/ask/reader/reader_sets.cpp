@@ -285,7 +285,6 @@ std::optional<std::string> word_of_chosen_capability(const AskIndex& index, cons
 TokenList with_misspellings_read(const AskIndex& index, TokenList tokens, std::vector<std::string>& said,
                                  const CapabilityOfWords& capability_of_words) {
   std::optional<std::optional<std::size_t>> chosen;  // ranked once, only for a slip that fits several words
-  const TokenList as_typed = tokens;
   for (Token& token : tokens) {
     if (token.kind != TokenKind::Word || token.glued || token.lower.size() < kShortestMended ||
         !is_plain_letters(token.lower) || reads_word(index, token)) {
@@ -296,7 +295,7 @@ TokenList with_misspellings_read(const AskIndex& index, TokenList tokens, std::v
     if (words.size() == 1) {
       mended = words.front();
     } else if (words.size() > 1) {
-      if (!chosen) chosen = capability_of_words(as_typed);
+      if (!chosen) chosen = capability_of_words(tokens);
       mended = word_of_chosen_capability(index, words, *chosen);
     }
     if (!mended) continue;
