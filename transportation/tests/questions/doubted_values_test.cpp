@@ -47,9 +47,9 @@ TEST(DoubtedValues, AreLeftOutOfTheInputsAndNamedWithTheirReason) {
        "120 veh/km was given as the jam density; this capability takes the optimum density k0"},
       {"Greenberg capacity with free flow speed 100 km/h and jam density 120 veh/km", "v0", "kj",
        "100 km/h was given as the free-flow speed"},
-      // A run of values next to one placed nowhere may not be the whole list.
+      // A run of values next to one placed nowhere (a word no reader reads stops 350) may not be the whole list.
       {"utility -0.5, bus -1.2, bike -1.8, what share goes by each mode", "V", "", "may leave out -0.5"},
-      {"Arrivals in four consecutive 15-minute periods are 400, 550, 600 and 350 vehicels and the capacity is 500 "
+      {"Arrivals in four consecutive 15-minute periods are 400, 550, 600 and 350 zorps and the capacity is 500 "
        "vehicles per period. Find the maximum queue.",
        "arrivals", "", "may leave out 350"},
       // A named value without its unit: no later reading of the number takes its place.

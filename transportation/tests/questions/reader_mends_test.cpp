@@ -2029,6 +2029,8 @@ TEST(ReaderMends, AValueOfOneMomentOrOnePartIsNoValueOfTheModelOrTheWhole) {
       {"At rush hour we counted 38 veh/km on the bypass, free-flow speed 70 km/h. Greenshields capacity?", "kj",
        "'rush hour'"},
       {"Jam density 140 veh/km; in the evening cars did 62 km/h. Greenshields capacity?", "vf", "'evening'"},
+      {"High Street: free-flow 45 km/h; lately we measured 35 veh/km. Greenshields capacity?", "kj", "'lately'"},
+      {"High Street: free-flow 45 km/h; at dusk we measured 35 veh/km. Greenshields capacity?", "kj", "'dusk'"},
       {"Upstream, all three lanes together: 4200 veh/h at 60 veh/km. Downstream we only got lane 1: 700 veh/h at 95 "
        "veh/km. Shock wave speed for the carriageway?",
        "q2", "'lane 1'"},

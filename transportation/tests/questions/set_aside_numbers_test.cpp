@@ -104,6 +104,13 @@ TEST(SetAsideNumbers, DatesTimesPhoneNumbersAndIdsAreNeverPlaced) {
       {"Near km 12+400 a car brakes from 88 km/h at 5.0 m/s². Braking distance?", kBrakingInputs, "'km 12+400'"},
       {"Stopping sight distance for 100 km/h, reaction time 2.5 s, deceleration 3.4 m/s² (site 2+350).",
        R"({"v":"100 km/h","t_r":"2.5 s","a":"3.4 m/s²"})", "'site 2+350'", "transport_stopping_sight_distance"},
+      // A place's number after a preposition of place, wherever its clause ends.
+      {"A car at 88 km/h on Route 9 near the transit center braked at 5.0 m/s². Braking distance?", kBrakingInputs,
+       "'Route 9'"},
+      {"A car at 88 km/h on route 42 braked at 5.0 m/s². Braking distance?", kBrakingInputs, "'route 42'"},
+      {"A car at 88 km/h near junction 12 braked at 5.0 m/s². Braking distance?", kBrakingInputs, "'junction 12'"},
+      {"A bus at 88 km/h off the exit 17 slip road braked at 5.0 m/s². Braking distance?", kBrakingInputs,
+       "'exit 17'"},
   };
   for (const SetAsideCase& c : cases) expect_solved_setting_aside(c);
 }
@@ -142,6 +149,10 @@ TEST(SetAsideNumbers, NumbersThatMayBeQuantitiesStayValues) {
       {"Braking distance at 45 km/h and 3 m/s², the 2 may be rounded.", ""},
       {"Braking distance at 88 km/h, 5 dec?", ""},
       {"Braking distance at 88 km/h and 5.0 m/s². Call +33 1 23 45 67 89.", ""},
+      // A place word with a unit after its number, or one that holds things counted, labels nothing.
+      {"Braking distance at exit 88 km/h with a deceleration of 5.0 m/s²?", R"({"v":"88 km/h","a":"5.0 m/s²"})"},
+      {"Loading dock: 12 bays, 30 trucks/h arrive, each bay serves 2 trucks/h. Mean number of occupied bays?",
+       R"({"lam":"30 1/h","mu":"2 1/h","c":12})"},
   };
   for (const NearMiss& c : cases) {
     const JsonValue answer = ask(c.question);

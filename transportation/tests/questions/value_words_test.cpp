@@ -66,37 +66,84 @@ TEST(ValueWords, AWordOrAValueTheReaderDoesNotReadIsAskedBackByName) {
 }
 
 // A typing slip in a word of the model (two letters swapped, a doubled or
-// tripled letter, a vowel for another, dropped or added in a long word) is read as that word, and the
-// answer says so; a real word a letter from a model word stays itself.
+// tripled letter, a vowel for another, dropped or added in a long word, in a
+// plural too) is read as that word, and the answer says so. A slip that fits
+// two words of the model is read as the one the capability the question's
+// words choose holds ("frction": friction for a sight distance, fraction for
+// headways); one that fits two words of that capability, a real word a letter
+// from a model word and a short word stay unread and are asked back.
 TEST(ValueWords, ATypingSlipInAWordOfTheModelIsReadAsThatWord) {
-  const Solved cases[] = {
-      {"braking distance at 90 km/h, decelaration 3.4 m/s2", "transport_braking_distance",
-       R"({"v":"90 km/h","a":"3.4 m/s2"})", "d"},
-      {"accel lane lenght from 40 to 100 km/h at 2 m/s2?", "transport_acceleration_distance",
-       R"({"v1":"40 km/h","v2":"100 km/h","a":"2 m/s2"})", "d"},
-      // A vowel dropped or added in a long word, a letter typed three times in a short one.
-      {"stopping sight distance 100 km/h, reacton 2.5 s, deceleration 3.4 m/s2", "transport_stopping_sight_distance",
-       R"({"v":"100 km/h","t_r":"2.5 s","a":"3.4 m/s2"})", "SSD"},
-      {"superelevation for a 250 m radious curve at 80 km/h with side friction 0.14",
-       "transport_superelevation_required", R"({"v":"80 km/h","R":"250 m","f":0.14})", "e"},
-      {"skid marks 32 m f 0.65 speeed?", "transport_skid_speed", R"({"d":"32 m","f":0.65})", "v"},
+  const struct {
+    Solved solved;
+    const char* said;  // how the answer says the slip was read
+  } cases[] = {
+      {{"braking distance at 90 km/h, decelaration 3.4 m/s2", "transport_braking_distance",
+        R"({"v":"90 km/h","a":"3.4 m/s2"})", "d"},
+       "'decelaration' read as 'deceleration'"},
+      {{"accel lane lenght from 40 to 100 km/h at 2 m/s2?", "transport_acceleration_distance",
+        R"({"v1":"40 km/h","v2":"100 km/h","a":"2 m/s2"})", "d"},
+       "'lenght' read as 'length'"},
+      {{"stopping sight distance 100 km/h, reacton 2.5 s, deceleration 3.4 m/s2", "transport_stopping_sight_distance",
+        R"({"v":"100 km/h","t_r":"2.5 s","a":"3.4 m/s2"})", "SSD"},
+       "'reacton' read as 'reaction'"},
+      {{"superelevation for a 250 m radious curve at 80 km/h with side friction 0.14",
+        "transport_superelevation_required", R"({"v":"80 km/h","R":"250 m","f":0.14})", "e"},
+       "'radious' read as 'radius'"},
+      {{"skid marks 32 m f 0.65 speeed?", "transport_skid_speed", R"({"d":"32 m","f":0.65})", "v"},
+       "'speeed' read as 'speed'"},
+      {{"SSD 100 kph, PRT 2.5s, frction 0.35, downgrade 4%", "transport_stopping_sight_distance",
+        R"({"v":"100 kph","t_r":"2.5 s","f":0.35,"G":-0.04})", "SSD"},
+       "'frction' read as 'friction'"},
+      {{"safe speed curve radius 180 m e 6% side frction 0.14", "transport_curve_safe_speed",
+        R"({"R":"180 m","e":0.06,"f":0.14})", "v"},
+       "'frction' read as 'friction'"},
+      {{"Arrivals in four 15-minute periods are 400, 550, 600 and 350 vehicels; capacity 500 veh per period. "
+        "Maximum queue?",
+        "transport_interval_queue", R"({"arrivals":[400,550,600,350],"capacity":[500]})", "Q_max"},
+       "'vehicels' read as 'vehicles'"},
   };
-  expect_solved(cases);
-  // A slip that fits two words ("frction": friction or fraction), a consonant
-  // dropped ("fiction") or a short word a letter off stays unread and is asked back.
+  for (const auto& c : cases) {
+    expect_solved(c.solved);
+    const qv::JsonValue answer = ask(c.solved.question);
+    EXPECT_NE(member(answer, "message").find(c.said), std::string::npos) << member(answer, "message");
+  }
   const std::pair<const char*, const char*> unmended[] = {
-      {"safe speed curve radius 180 m e 6% side frction 0.14", "'frction'"},
+      // "spruing": sprung or spring, both words of the quarter car.
+      {"quarter car: spruing 350 kg, unsprung mass 40 kg, spring 22 kN/m, tyre stiffness 200 kN/m. body bounce "
+       "frequency?",
+       "'spruing'"},
       {"safe speed curve radius 180 m e 6% side fiction 0.14", "'fiction'"},
       {"skid marks 32 m fricton 0.65 sped?", "'sped'"},
   };
   for (const auto& [question, named] : unmended) expect_asked_back(question, named);
-  const qv::JsonValue answer = ask(cases[0].question);
-  EXPECT_NE(member(answer, "message").find("'decelaration' read as 'deceleration'"), std::string::npos)
-      << member(answer, "message");
-  // "stepping" is a word of its own, not "stopping" misspelt.
-  const qv::JsonValue stepping = ask("A driver doing 70 km/h spots a child stepping out 35 m ahead. Reaction time "
-                                     "1.2 s, friction coefficient 0.7. At what speed does the car hit the child?");
-  EXPECT_EQ(member(stepping, "message").find("read as"), std::string::npos) << member(stepping, "message");
+  // "stepping" is a word of its own, not "stopping" misspelt, and a plural in
+  // "es" of a word of the model is no slip from it.
+  for (const char* question :
+       {"A driver doing 70 km/h spots a child stepping out 35 m ahead. Reaction time 1.2 s, friction coefficient 0.7. "
+        "At what speed does the car hit the child?",
+        "A car of mass 1400 kg, wheelbase 2.6 m, with its centre of gravity 1.1 m behind the front axle and front and "
+        "rear cornering stiffnesses of 80 kN/rad and 90 kN/rad, travels at 72 km/h with a front-wheel steer angle of "
+        "2°. Determine the yaw rate."}) {
+    const qv::JsonValue answer = ask(question);
+    EXPECT_EQ(member(answer, "message").find("read as"), std::string::npos) << member(answer, "message");
+  }
+}
+
+// Words of when or where a value was seen ("lately", "(measured recently)",
+// "near the transit center at dusk") are a remark that leaves the value the
+// input it is; a value of a moment for a constant of the model is held back
+// all the same (ReaderMends.AValueOfOneMomentOrOnePartIsNoValueOfTheModelOrTheWhole).
+TEST(ValueWords, AWordOfWhenOrWhereAValueWasSeenLeavesItTheInputItIs) {
+  const Solved cases[] = {
+      {"My trips took 32, 28, 35, 30, 45 and 30 minutes lately; free-flow 24 minutes. Planning time index?",
+       "transport_travel_time_reliability", R"({"times":[32,28,35,30,45,30],"t_free":24})", "planning_time_index"},
+      {"stopping sight distance, speed 100 km/h (measured recently), reaction 2.5 s, friction 0.35",
+       "transport_stopping_sight_distance", R"({"v":"100 km/h","t_r":"2.5 s","f":0.35})", "SSD"},
+      {"Crest curve between +2.5% and -3.5% near the transit center at dusk, sight distance 495 ft, eye 3.5 ft, "
+       "object 2 ft. Minimum curve length?",
+       "transport_crest_curve_length", R"({"g1":0.025,"g2":-0.035,"S":"495 ft","h1":"3.5 ft","h2":"2 ft"})", "L"},
+  };
+  expect_solved(cases);
 }
 
 // A word of no capability before a value that stands a length from a place

@@ -402,6 +402,13 @@ std::vector<MatchList> ranking_words(const TokenList& tokens, std::size_t start,
   return lists;
 }
 
+// The capability the question's words rank first, as the answer ranks them.
+std::optional<std::size_t> capability_ranked_first(const AskIndex& index, const TokenList& tokens) {
+  const std::vector<RankedCapability> ranked = rank_capabilities(index, ranking_words(tokens, 0, tokens.size()));
+  if (ranked.empty()) return std::nullopt;
+  return ranked.front().index;
+}
+
 std::string debug_quoted(const std::string& text) {
   std::string out = "\"";
   for (char c : text) {
@@ -1246,7 +1253,8 @@ PreparedQuestion prepare_question(const pack::Pack& pack, std::string_view quest
               without_gravity_statements(
                   with_chained_names_stated(with_number_words_read(with_glued_names_parted(
                       with_misspellings_read(*index, tokenize_question(with_pasted_tables_read(
-                          pack, with_labelled_lines_read(pack, text, question_doubts), question_doubts)), question_notes),
+                          pack, with_labelled_lines_read(pack, text, question_doubts), question_doubts)), question_notes,
+                          [&index](const TokenList& typed) { return capability_ranked_first(*index, typed); }),
                       [&index](std::string_view letters, const Token& word, const Token* before) {
                         return glued_name_of_value(*index, letters, word, before);
                       }))),

@@ -352,6 +352,16 @@ bool starts_a_run(const TokenList& tokens, std::size_t k) {
   return numbers >= kShortestRun;
 }
 
+// "on Route 9", "at gate 3", "near junction 12": a label after a preposition
+// of place (and its article) names a place, whatever follows it.
+bool after_place_preposition(const TokenList& tokens, std::size_t i) {
+  static const std::unordered_set<std::string_view> kPlacePrepositions{"on",     "at",      "near", "past",
+                                                                       "off",    "beyond",  "via",  "along",
+                                                                       "outside", "opposite"};
+  if (i > 0 && is_word(tokens, i - 1) && tokens[i - 1].lower == "the") --i;
+  return i > 0 && is_word(tokens, i - 1) && kPlacePrepositions.count(tokens[i - 1].lower) != 0;
+}
+
 // "Room 4.17", "Ticket #4521", "Run no. 3", "Section 4.2.1", "Ch. 2+350",
 // "km 12+400": a label and the number it names. Without a mark the number
 // must end its clause ("Room 4.17 |"), so that "room 5 x 4 m" and "we run 3
@@ -363,6 +373,11 @@ std::size_t labelled_number_at(const TokenList& tokens, std::size_t i) {
       "site",     "station", "stn",   "detector", "depot",  "route",    "reg",          "intersection", "camera",
       "page",     "claim",  "corridor", "line",  "unit",    "signal",   "gate",         "bay",
       "lane",     "id",     "port",   "seed",    "threads", "workers",  "item",         "agenda", "action"};
+  // Places that hold things a question counts ("Loading dock: 12 bays") label
+  // a number only after a preposition of place ("at platform 4").
+  static const std::unordered_set<std::string_view> kPlaceLabels{
+      "exit", "junction", "jct", "platform", "pier", "berth", "dock", "terminal", "highway", "hwy",
+      "interstate", "motorway", "milepost", "marker", "sr"};
   // Words that name a reference, never a quantity: the number after them is
   // one wherever it stands ("Table 6-2 gives", "as in Fig. 9 the", "v. 3").
   static const std::unordered_set<std::string_view> kReferenceLabels{
@@ -384,7 +399,11 @@ std::size_t labelled_number_at(const TokenList& tokens, std::size_t i) {
   const bool verb_as_written = kAlsoVerbs.count(word) != 0 && !(tokens[i].text.front() >= 'A' && tokens[i].text.front() <= 'Z');
   const bool reference = !section_sign && kReferenceLabels.count(word) != 0 &&
                          !(verb_as_written && !label_at(tokens, i).marked);
-  if (!section_sign && !reference && kLabels.count(word) == 0 && kChainageLabels.count(word) == 0) return 0;
+  const bool place = after_place_preposition(tokens, i);
+  if (!section_sign && !reference && kLabels.count(word) == 0 && kChainageLabels.count(word) == 0 &&
+      !(place && kPlaceLabels.count(word) != 0)) {
+    return 0;
+  }
   const Label label = section_sign ? Label{i + 1, true} : label_at(tokens, i);
   if (const std::size_t chainage = chainage_at(tokens, label.number); chainage != 0) return chainage;
   if (kChainageLabels.count(word) != 0 && word != "chainage") return 0;
@@ -394,7 +413,7 @@ std::size_t labelled_number_at(const TokenList& tokens, std::size_t i) {
   if (!label.marked && k == i + 1 && is_word(tokens, k) && !joined(tokens, k)) {
     if (const std::size_t inner = labelled_number_at(tokens, k); inner != 0) return inner;
   }
-  if (kCapitalOnly.count(word) != 0 && !label.marked && !capital) return 0;
+  if (kCapitalOnly.count(word) != 0 && !label.marked && !capital && !place) return 0;
   // "file 24-0917", "Sheet SD-11", "Incident 2024/117": a reference after its label.
   if (const std::size_t written_reference = reference_end(tokens, k); written_reference != k) {
     return after_subclause(tokens, written_reference);
@@ -418,7 +437,8 @@ std::size_t labelled_number_at(const TokenList& tokens, std::size_t i) {
   std::size_t end = k + 1;
   if (is_word(tokens, end) && tokens[end].lower == "of" && digits_number(tokens, end + 1, 1, 4)) end += 2;
   end = after_subclause(tokens, end);
-  return label.marked || reference || section_sign || ends_here(tokens, end) ? end : 0;
+  const bool names_place = place && !read_unit_after(tokens.data(), tokens.size(), k).has_value();
+  return label.marked || reference || section_sign || names_place || ends_here(tokens, end) ? end : 0;
 }
 
 // "no. 118", "No. 2231": a number its mark names.

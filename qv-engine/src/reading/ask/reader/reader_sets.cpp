@@ -233,9 +233,9 @@ bool typing_slip_apart(std::string_view typed, std::string_view word) {
   return (doubled || vowel_slip) && longer.substr(first + 1) == shorter.substr(first);
 }
 
-// The one vocabulary word, with the word's first letter, a typing slip from it; none where none or several are.
-std::optional<std::string> only_near_vocabulary_word(const AskIndex& index, std::string_view word) {
-  std::optional<std::string> found;
+// The vocabulary words, with the word's first letter, a typing slip from it; one of each normalised form.
+std::vector<std::string> vocabulary_words_slipped_from(const AskIndex& index, std::string_view word) {
+  std::vector<std::string> found;
   const std::size_t shortest = has_tripled_letter(word) ? kShortestMendedFromTripled : kShortestMended;
   for (const std::string& candidate : index.vocabulary) {
     if (candidate.empty() || candidate[0] != word[0] || candidate.size() + 1 < word.size() ||
@@ -243,21 +243,61 @@ std::optional<std::string> only_near_vocabulary_word(const AskIndex& index, std:
       continue;
     }
     if (!typing_slip_apart(word, candidate)) continue;
-    if (found && normalize_word(*found) != normalize_word(candidate)) return std::nullopt;
-    if (!found) found = candidate;
+    const bool known_form = std::any_of(found.begin(), found.end(), [&](const std::string& word_found) {
+      return normalize_word(word_found) == normalize_word(candidate);
+    });
+    if (!known_form) found.push_back(candidate);
+  }
+  return found;
+}
+
+// The words a typed word may be a slip from: of the word as typed, else, for
+// a plural, of the word without its "s", read as a plural still ("vehicels":
+// vehicles). A plural in "es" of a word of the vocabulary ("stiffnesses") is
+// spelt right.
+std::vector<std::string> words_slipped_from(const AskIndex& index, const std::string& typed) {
+  std::vector<std::string> found = vocabulary_words_slipped_from(index, typed);
+  if (!found.empty() || !typed.ends_with('s') || typed.size() <= kShortestMended) return found;
+  const std::string singular = typed.substr(0, typed.size() - 1);
+  for (const std::string& word : vocabulary_words_slipped_from(index, singular)) {
+    if (singular != word + "e") found.push_back(word + "s");
+  }
+  return found;
+}
+
+// Of several words a slip may be from ("frction": friction, fraction), the one
+// that is a word of the capability the question's other words choose; none
+// where that capability has none or several of them.
+std::optional<std::string> word_of_chosen_capability(const AskIndex& index, const std::vector<std::string>& words,
+                                                     std::optional<std::size_t> chosen) {
+  if (!chosen) return std::nullopt;
+  std::optional<std::string> found;
+  for (const std::string& word : words) {
+    if (!is_capability_term(index, *chosen, normalize_word(word))) continue;
+    if (found) return std::nullopt;
+    found = word;
   }
   return found;
 }
 
 }  // namespace
 
-TokenList with_misspellings_read(const AskIndex& index, TokenList tokens, std::vector<std::string>& said) {
+TokenList with_misspellings_read(const AskIndex& index, TokenList tokens, std::vector<std::string>& said,
+                                 const CapabilityOfWords& capability_of_words) {
+  std::optional<std::optional<std::size_t>> chosen;  // ranked once, only for a slip that fits several words
   for (Token& token : tokens) {
     if (token.kind != TokenKind::Word || token.glued || token.lower.size() < kShortestMended ||
         !is_plain_letters(token.lower) || reads_word(index, token)) {
       continue;
     }
-    std::optional<std::string> mended = only_near_vocabulary_word(index, token.lower);
+    const std::vector<std::string> words = words_slipped_from(index, token.lower);
+    std::optional<std::string> mended;
+    if (words.size() == 1) {
+      mended = words.front();
+    } else if (words.size() > 1) {
+      if (!chosen) chosen = capability_of_words(tokens);
+      mended = word_of_chosen_capability(index, words, *chosen);
+    }
     if (!mended) continue;
     said.push_back("'" + token.text + "' read as '" + *mended + "'");
     token.lower = std::move(*mended);

@@ -3,6 +3,7 @@
 // output's words, a capability name's telling words, the asked words; and the
 // walks over the inputs that still have no value.
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -96,11 +97,17 @@ bool has_near_word(const StringSet& set, std::string_view word);
 // The word of the set that the word is one edit from; the first found.
 const std::string* near_word(const StringSet& set, std::string_view word);
 
+// The capability the words of a question rank first; none where no word fits one.
+using CapabilityOfWords = std::function<std::optional<std::size_t>(const TokenList&)>;
+
 // A word of six letters or more that no reader reads ("lenght",
-// "decelaration"), a typing slip from exactly one word of the model's
-// vocabulary with its first letter, read as that word; the tokens otherwise
-// as they are. Each word so read is said in `said`.
-TokenList with_misspellings_read(const AskIndex& index, TokenList tokens, std::vector<std::string>& said);
+// "decelaration", "vehicels"), a typing slip from exactly one word of the
+// model's vocabulary with its first letter, read as that word; a slip from
+// several ("frction") is read as the one of them that the capability the
+// question's words choose holds. The tokens otherwise as they are. Each word
+// so read is said in `said`.
+TokenList with_misspellings_read(const AskIndex& index, TokenList tokens, std::vector<std::string>& said,
+                                 const CapabilityOfWords& capability_of_words);
 
 // near_word, else the one word of the set that the word abbreviates by
 // cutting its end ("dist", "freq"); none when it abbreviates several.
