@@ -803,7 +803,8 @@ std::optional<UnitReading> rate_in_words_after(const TokenList& tokens, std::siz
       const std::string& w = tokens[at].lower;
       // "arrive every hour": the word that divides by the time ends the verb.
       if (divides_by_time(w)) return false;
-      return (w == "up" || !is_stop_word(w)) && !units::parse_unit(tokens[at].text).ok() &&
+      // "80 litres per minute": a unit's name is no verb.
+      return (w == "up" || !is_stop_word(w)) && !units::parse_unit(tokens[at].text).ok() && !spelled_unit_symbol(w) &&
              std::all_of(w.begin(), w.end(), [](char c) { return c >= 'a' && c <= 'z'; });
     };
     std::size_t verb_end = k;
