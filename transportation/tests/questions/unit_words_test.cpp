@@ -240,5 +240,61 @@ TEST(UnitWords, BlindQuestionsAreSolvedAlikeOrAskedBack) {
   report(counts, "Blind questions");
 }
 
+// A unit's name, one word or two, is the unit its symbol is, and a quotient of
+// names is read as the symbols' is; "newtons per metre" stays a stiffness.
+TEST(UnitWords, NamedUnitsAreTheirSymbols) {
+  const question_tests::Solved cases[] = {
+      {"Passenger train 550 short tons, braking from 79 mph, brake force 90,000 lbf, Davis A 1,800 lbf, B 30 lbf per "
+       "mph, C 0.25 lbf per mph\u00B2. Stopping distance in ft?",
+       "transport_train_braking_distance",
+       R"j({"m":"550 tn","v1":"79 mph","F_b":"90000 lbf","A":"1800 lbf","B":"30 lbf/(mph)","C":"0.25 lbf/(mph²)"})j", "S"},
+      {"quarter car: sprung mass 350 kilograms, unsprung 40 kilograms, suspension spring 22000 newtons per metre, tyre "
+       "200000 newtons per metre. body bounce frequency?",
+       "transport_quarter_car_frequencies", R"({"m_s":"350 kg","m_u":"40 kg","k_s":"22000 N/m","k_t":"200000 N/m"})",
+       "f_body"},
+      {"Braking distance from 60 miles an hour with deceleration 20 feet per second squared?", "transport_braking_distance",
+       R"j({"v":"60 miles/(hour)","a":"20 ft/s^2"})j", "d"},
+  };
+  question_tests::expect_solved(cases);
+}
+
+// A count over a length after "per" is a density, as "veh/km" is, whether the
+// count names what it counts or not; a count over a time is a rate.
+TEST(UnitWords, ACountPerLengthIsADensity) {
+  const question_tests::Solved cases[] = {
+      {"traffic upstream is moving 1200 vehicles an hour at 20 per km, and further ahead it's 1600 an hour at 60 per "
+       "km. shock wave speed?",
+       "transport_shockwave_speed", R"({"q1":"1200 1/hour","k1":"20 1/km","q2":"1600 1/hour","k2":"60 1/km"})", "u"},
+      {"upstream flow 2000 veh/h at density 30 cars per kilometre, downstream 800 veh/h at density 110 cars per "
+       "kilometre. shock wave speed?",
+       "transport_shockwave_speed",
+       R"({"q1":"2000 veh/h","k1":"30 1/kilometre","q2":"800 veh/h","k2":"110 1/kilometre"})", "u"},
+  };
+  question_tests::expect_solved(cases);
+}
+
+// "in a whole minute", "no car in a minute": a span of one unit, also after a
+// zero count, which makes no rate; a period of arrivals is their rate, and a
+// headway asked of stays a time.
+TEST(UnitWords, ASpanOfOneUnitAndAPeriodOfArrivals) {
+  const question_tests::Solved cases[] = {
+      {"roughly 180 cars an hour use this lane. what are the chances nobody comes by in a whole minute?",
+       "transport_poisson_arrivals", R"({"q":"180 1/hour","t":"1 minute","n":0})", "P_n"},
+      {"If a car comes along every 12 seconds on average, what are the chances that not a single car passes in a whole "
+       "minute?",
+       "transport_poisson_arrivals", R"({"q":"0.083333333333333329 1/s","t":"1 minute","n":0})", "P_n"},
+      {"Cars pass at random, one every 6 s on average. Probability that a headway is longer than 10 s?",
+       "transport_headway_probability", R"({"q":"0.16666666666666666 1/s","h":"10 s"})", "P_ge"},
+  };
+  question_tests::expect_solved(cases);
+}
+
+// "80 litres per minute" is a volume flow, no count of arrivals: no queue reads it as a rate.
+TEST(UnitWords, AUnitsNameIsNoCountedThingsVerb) {
+  const qv::JsonValue answer =
+      ask("Single fuel lane at the depot, buses arrive 12/h, the pump delivers 80 litres per minute. Average wait?");
+  EXPECT_NE(member(answer, "outcome"), "SOLVED") << member(answer, "inputs");
+}
+
 }  // namespace
 }  // namespace transport

@@ -721,8 +721,9 @@ TEST(ValuePlacement, AUnitLetterThatIsASymbolAHeightSaidUpAndPoundForceAreRead) 
        R"j({"m":"500 t","v1":"80 km/h","F_b":"60000 lbf","A":"1500 lbf","B":"30 lbf/(mph)","C":"0.6 lbf/(mph²)"})j", "S"},
   };
   expect_solved(cases);
-  // "tons" may be short, long or metric: a mass so written is asked back, never read in the kind's unit.
-  const qv::JsonValue tons = ask("freight train 1500 short tons at 50 mph, brake force 200 kN, Davis A 8 kN, B 100 "
+  // "tons" alone may be short, long or metric: a mass so written is asked back, never read in the kind's
+  // unit; "short tons" names one of them (UnitWords.NamedUnitsAreTheirSymbols).
+  const qv::JsonValue tons = ask("freight train 1500 tons at 50 mph, brake force 200 kN, Davis A 8 kN, B 100 "
                                  "N s/m, C 5 N s2/m2. Stopping distance?");
   EXPECT_NE(member(tons, "outcome"), "SOLVED") << member(tons, "inputs");
 }

@@ -43,7 +43,7 @@ constexpr Exps kMagneticField  {1,  0, -2, -1,  0, 0, 0, 0};
 constexpr bool P = true;   // an SI prefix may stand in front
 constexpr bool NP = false;
 
-// 83 symbols. Whole symbols such as "mi", "min", "mph", "mmHg" and "cd" are
+// 86 symbols. Whole symbols such as "mi", "min", "mph", "mmHg" and "cd" are
 // found here before any prefix is considered. The counts of traffic, "veh",
 // "pcu", "pc" and the lane of "veh/h/ln", are numbers (veh/h is a flow, veh/km
 // a density), and "vph" is veh/h; "percent" is "%". Engineers write the
@@ -83,6 +83,8 @@ constexpr SymbolRow kSymbols[] = {
     {"lb", {kMass, 0.45359237, NP}},  {"lbs", {kMass, 0.45359237, NP}},
     // Pound-force and the kip (1000 lbf), as US brake and resistance figures give forces.
     {"lbf", {kForce, 4.4482216152605, NP}}, {"kip", {kForce, 4448.2216152605, NP}},
+    // The short ton of US freight (2000 lb); a bare "ton" may be any of three and is not read.
+    {"tn", {kMass, 907.18474, NP}},
     {"sec", {kTime, 1, NP}},          {"second", {kTime, 1, NP}},
     {"seconds", {kTime, 1, NP}},      {"minute", {kTime, 60, NP}},
     {"minutes", {kTime, 60, NP}},     {"hrs", {kTime, 3600, NP}},
@@ -96,7 +98,28 @@ constexpr SymbolRow kSymbols[] = {
     {"kilometre", {kLength, 1000, NP}}, {"kilometres", {kLength, 1000, NP}},
     {"kilometer", {kLength, 1000, NP}}, {"kilometers", {kLength, 1000, NP}},
 };
-static_assert(std::size(kSymbols) == 85);
+static_assert(std::size(kSymbols) == 86);
+
+struct UnitName {
+  std::string_view name;
+  std::string_view symbol;
+};
+
+// Units as people write them out, singular, by their symbol above: the plural
+// ("metres", "inches") is read from these.
+constexpr UnitName kUnitNames[] = {
+    {"metre", "m"},         {"meter", "m"},          {"kilometre", "km"},   {"kilometer", "km"},
+    {"centimetre", "cm"},   {"centimeter", "cm"},    {"millimetre", "mm"},  {"millimeter", "mm"},
+    {"foot", "ft"},         {"feet", "ft"},          {"inch", "inch"},      {"mile", "mi"},
+    {"yard", "yd"},         {"gram", "g"},           {"kilogram", "kg"},    {"tonne", "t"},
+    {"metric ton", "t"},    {"short ton", "tn"},     {"pound", "lb"},       {"pound force", "lbf"},
+    {"pound-force", "lbf"}, {"kip", "kip"},          {"newton", "N"},       {"kilonewton", "kN"},
+    {"meganewton", "MN"},   {"watt", "W"},           {"kilowatt", "kW"},    {"megawatt", "MW"},
+    {"horsepower", "hp"},   {"joule", "J"},          {"kilojoule", "kJ"},   {"pascal", "Pa"},
+    {"kilopascal", "kPa"},  {"second", "s"},         {"millisecond", "ms"}, {"minute", "min"},
+    {"hour", "h"},          {"hertz", "Hz"},
+    {"radian", "rad"},      {"litre", "L"},          {"liter", "L"},        {"vehicle", "veh"},
+    {"lane", "ln"}};
 
 struct PrefixRow {
   std::string_view character;
@@ -122,6 +145,13 @@ std::optional<UnitEntry> unit_symbol(std::string_view word) {
   // The table is small; comparing sizes first makes this a dispatch on length.
   for (const SymbolRow& row : kSymbols) {
     if (row.symbol.size() == word.size() && row.symbol == word) return row.entry;
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string_view> symbol_of_unit_name(std::string_view name) {
+  for (const UnitName& row : kUnitNames) {
+    if (row.name == name) return row.symbol;
   }
   return std::nullopt;
 }

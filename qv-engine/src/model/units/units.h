@@ -62,6 +62,10 @@ std::string map_unit_char(char32_t c);
 // The closed symbol table, matched exactly and case-sensitively (UTF-8 word).
 std::optional<UnitEntry> unit_symbol(std::string_view word);
 
+// The symbol of a unit by its name written out in full, singular and lower
+// case, one or two words ("metre", "newton", "short ton"); none for any other.
+std::optional<std::string_view> symbol_of_unit_name(std::string_view name);
+
 // The grammar's two levels over the tokens of parse_unit. `position` is a
 // shared cursor that both advance; `caller_text` appears only in messages.
 TextResult<Unit> parse_unit_product(const std::vector<std::string>& tokens, std::size_t& position,

@@ -449,6 +449,18 @@ bool lasts_for_a_time(const TokenList& tokens, std::size_t after) {
 // "at all" after a count of zero says it again.
 bool at_all_after(const TokenList& tokens, std::size_t k) { return words_at(tokens, k, {"at", "all"}); }
 
+// "in a whole minute", "in a given hour": one plain word between the article
+// and the unit of a span, which says nothing of its length.
+bool word_before_span_unit(const TokenList& tokens, std::size_t k) {
+  static const units::Dimension kTime = units::parse_unit("s").value().dim;
+  if (k + 1 >= tokens.size() || tokens[k].kind != TokenKind::Word || !tokens[k].space_before) return false;
+  const std::string& w = tokens[k].lower;
+  if (!std::all_of(w.begin(), w.end(), [](char c) { return c >= 'a' && c <= 'z'; })) return false;
+  if (number_word_value(w) || spelled_unit_symbol(w) || units::parse_unit(tokens[k].text).ok()) return false;
+  const std::optional<UnitReading> unit = read_unit_after(tokens.data(), tokens.size(), k);
+  return unit && unit->used == 1 && units::dimension_eq(unit->unit.dim, kTime);
+}
+
 // "in a minute", "within the next hour", "over the following minute": one
 // unit of time a span is written as, without a number; not a count's time
 // ("500 cars in an hour"). The position of the
@@ -463,14 +475,18 @@ std::optional<std::size_t> one_time_span_at(const TokenList& tokens, std::size_t
     // "no car comes in the next minute": the next span is a span after any count.
     ++one;
   } else if (words_at(tokens, one, {"a"}) || words_at(tokens, one, {"an"})) {
-    // "500 cars in an hour" is a rate, read as one elsewhere.
-    for (std::size_t k = i; k > 0 && i - k < kCountReach; --k) {
-      if (tokens[k - 1].kind == TokenKind::Number) return std::nullopt;
+    // "500 cars in an hour" is a rate, read as one elsewhere; a zero count
+    // ("no car in a minute") or a span marked as one ("8 in a given minute")
+    // is none.
+    const bool marked_span = word_before_span_unit(tokens, one + 1);
+    for (std::size_t k = i; k > 0 && i - k < kCountReach && !marked_span; --k) {
+      if (tokens[k - 1].kind == TokenKind::Number && tokens[k - 1].number != 0.0) return std::nullopt;
     }
   } else {
     return std::nullopt;
   }
-  const std::optional<UnitReading> unit = read_unit_after(tokens.data(), tokens.size(), one);
+  const std::size_t unit_before = one + (word_before_span_unit(tokens, one + 1) ? 1 : 0);
+  const std::optional<UnitReading> unit = read_unit_after(tokens.data(), tokens.size(), unit_before);
   if (!unit || unit->used != 1 || !units::dimension_eq(unit->unit.dim, kTime)) return std::nullopt;
   return one;
 }
@@ -585,6 +601,9 @@ TokenList with_number_words_read(TokenList tokens) {
       continue;
     }
     std::optional<std::size_t> one = one_time_span_at(tokens, i);
+    if (one && word_before_span_unit(tokens, *one + 1)) {
+      tokens.erase(tokens.begin() + static_cast<std::ptrdiff_t>(*one) + 1);
+    }
     if (!one) one = one_time_length_at(tokens, i);
     if (one) {
       Token& number = tokens[*one];

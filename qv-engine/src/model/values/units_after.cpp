@@ -124,26 +124,7 @@ std::optional<UnitReading> compound_unit_after(const Token* tokens, std::size_t 
 
 namespace {
 
-struct SpelledUnit {
-  std::string_view word;
-  std::string_view symbol;
-};
-
-// Units written out in full, singular, by the symbol the unit parser knows them by.
-constexpr SpelledUnit kSpelledUnits[] = {
-    {"metre", "m"},       {"meter", "m"},        {"kilometre", "km"},  {"kilometer", "km"},  {"centimetre", "cm"},
-    {"centimeter", "cm"}, {"millimetre", "mm"},  {"millimeter", "mm"}, {"foot", "ft"},      {"feet", "ft"},
-    {"inch", "inch"},     {"mile", "mi"},        {"yard", "yd"},       {"kilogram", "kg"},  {"tonne", "t"},
-    {"pound", "lb"},      {"newton", "N"},       {"kilonewton", "kN"}, {"watt", "W"},       {"kilowatt", "kW"},
-    {"horsepower", "hp"}, {"joule", "J"},        {"kilojoule", "kJ"},  {"second", "s"},     {"minute", "min"},
-    {"hour", "h"},        {"radian", "rad"},     {"vehicle", "veh"},   {"lane", "ln"}};
-
-std::optional<std::string_view> singular_unit_symbol(std::string_view word) {
-  for (const SpelledUnit& spelled : kSpelledUnits) {
-    if (spelled.word == word) return spelled.symbol;
-  }
-  return std::nullopt;
-}
+std::optional<std::string_view> singular_unit_symbol(std::string_view word) { return units::symbol_of_unit_name(word); }
 
 }  // namespace
 
@@ -173,13 +154,21 @@ struct UnitFactor {
   bool in_words = false;
 };
 
+std::optional<std::string_view> two_word_unit_symbol(const Token* tokens, std::size_t count, std::size_t at) {
+  if (at + 1 >= count || tokens[at + 1].kind != TokenKind::Word) return std::nullopt;
+  return spelled_unit_symbol(tokens[at].lower + " " + tokens[at + 1].lower);
+}
+
 std::optional<UnitFactor> word_factor_at(const Token* tokens, std::size_t count, std::size_t at) {
   int power = 1;
   if (at < count && (tokens[at].lower == "square" || tokens[at].lower == "sq")) power = 2;
   if (at < count && tokens[at].lower == "cubic") power = 3;
   if (power != 1) ++at;
   if (at >= count || tokens[at].kind != TokenKind::Word) return std::nullopt;
-  const std::optional<std::string_view> spelled = spelled_unit_symbol(tokens[at].lower);
+  // "short tons", "pound force": a unit whose name is two words.
+  std::optional<std::string_view> spelled = two_word_unit_symbol(tokens, count, at);
+  if (spelled) ++at;
+  if (!spelled) spelled = spelled_unit_symbol(tokens[at].lower);
   std::string text = spelled ? std::string(*spelled) : tokens[at].text;
   ++at;
   if (power == 1 && at < count && (tokens[at].lower == "squared" || tokens[at].lower == "cubed")) {
@@ -268,8 +257,8 @@ std::optional<UnitReading> spelled_unit_after(const Token* tokens, std::size_t c
 bool may_be_in_words(const Token* tokens, std::size_t count, std::size_t start, const std::optional<UnitReading>& symbols) {
   if (start + 1 >= count) return false;
   const std::string& first = tokens[start + 1].lower;
-  if (tokens[start + 1].kind == TokenKind::Word &&
-      (first == "square" || first == "sq" || first == "cubic" || spelled_unit_symbol(first))) {
+  if (tokens[start + 1].kind == TokenKind::Word && (first == "square" || first == "sq" || first == "cubic" ||
+                                                     spelled_unit_symbol(first) || two_word_unit_symbol(tokens, count, start + 1))) {
     return true;
   }
   const std::size_t after = start + (symbols ? symbols->used : 0) + 1;

@@ -780,6 +780,14 @@ std::optional<UnitReading> rate_over_time_after(const TokenList& tokens, std::si
   return UnitReading{text, unit.value(), 2};
 }
 
+// A count over a time is a rate; after "per" a count over a length is a
+// density ("30 cars per km", "20 per mile"), as "veh/km" is.
+bool is_count_over(const units::Dimension& dim, bool after_per) {
+  static const units::Dimension kFrequency = units::parse_unit("1/s").value().dim;
+  static const units::Dimension kDensity = units::parse_unit("1/m").value().dim;
+  return units::dimension_eq(dim, kFrequency) || (after_per && units::dimension_eq(dim, kDensity));
+}
+
 std::optional<UnitReading> rate_in_words_after(const TokenList& tokens, std::size_t p) {
   if (std::optional<UnitReading> rate = rate_over_time_after(tokens, p)) return rate;
   std::size_t k = p + 1;
@@ -796,6 +804,7 @@ std::optional<UnitReading> rate_in_words_after(const TokenList& tokens, std::siz
     }
     ++k;
   }
+  bool verb_read = false;
   {
     // "30 cars arrive per hour", "10 cars turn up an hour", "300 arrive each
     // hour": the verb of what is counted may stand before the rate's time.
@@ -805,13 +814,15 @@ std::optional<UnitReading> rate_in_words_after(const TokenList& tokens, std::siz
       const std::string& w = tokens[at].lower;
       // "arrive every hour": the word that divides by the time ends the verb.
       if (divides_by_time(w)) return false;
-      return (w == "up" || !is_stop_word(w)) && !units::parse_unit(tokens[at].text).ok() &&
+      // "80 litres per minute": a unit's name is no verb.
+      return (w == "up" || !is_stop_word(w)) && !units::parse_unit(tokens[at].text).ok() && !spelled_unit_symbol(w) &&
              std::all_of(w.begin(), w.end(), [](char c) { return c >= 'a' && c <= 'z'; });
     };
     std::size_t verb_end = k;
     while (verb_end < k + kMostVerbWords && verb_word(verb_end)) ++verb_end;
     const bool per_after = verb_end > k && verb_end + 1 < tokens.size() && divides_by_time(tokens[verb_end].lower);
     if (per_after) k = verb_end;
+    verb_read = per_after;
   }
   // "70 an hour", "40 cars a minute", "300 each hour": an article or "each"
   // before a time divides as "per" does.
@@ -824,8 +835,8 @@ std::optional<UnitReading> rate_in_words_after(const TokenList& tokens, std::siz
   if (per == "cent") return UnitReading{"%", units::parse_unit("%").value(), used};
   const std::string text = "1/" + per;
   const TextResult<units::Unit> unit = units::parse_unit(text);
-  static const units::Dimension kFrequency = units::parse_unit("1/s").value().dim;
-  if (!unit.ok() || !units::dimension_eq(unit.value().dim, kFrequency)) return std::nullopt;
+  // "22000 newtons per metre" is no count: only a count written bare or by what it counts is a density.
+  if (!unit.ok() || !is_count_over(unit.value().dim, tokens[k].lower == "per" && !verb_read)) return std::nullopt;
   return UnitReading{text, unit.value(), used};
 }
 
