@@ -2559,30 +2559,41 @@ bool ends_a_result_name(const pack::Procedure& procedure, const std::string& wor
                      [&](const pack::OutputSpec& o) { return name_heads(o.meaning).count(word) != 0; });
 }
 
+// Words read from a capability's model, kept by a thread for each capability
+// by its key; read again where the key now names another model's capability.
+struct KeptWords {
+  const pack::Procedure* procedure = nullptr;
+  StringSet words;
+};
+using WordsByCapability = std::unordered_map<std::string, KeptWords>;
+
+template <typename Read>
+const StringSet& words_of_capability(WordsByCapability& kept_by_key, const pack::Procedure& procedure, Read&& read) {
+  KeptWords& kept = kept_by_key[procedure.key];
+  if (kept.procedure == &procedure) return kept.words;
+  kept.procedure = &procedure;
+  kept.words.clear();
+  read(kept.words);
+  return kept.words;
+}
+
 // The words that name what a question gives rather than asks: the inputs'
 // names, and the words of the results' names that qualify and end none
 // ("horiz curve" of a horizontal sightline offset and a curve radius). A
 // name of the capability itself ("greenshields") is none: a headline reads
 // it. Asked for many readings: each thread keeps them, by the capability's key.
 const StringSet& words_naming_the_given(const pack::Procedure& procedure) {
-  struct Kept {
-    const pack::Procedure* procedure = nullptr;
-    StringSet words;
-  };
-  thread_local std::unordered_map<std::string, Kept> remembered;
-  Kept& kept = remembered[procedure.key];
-  if (kept.procedure == &procedure) return kept.words;
-  kept.procedure = &procedure;
-  kept.words.clear();
-  for (const pack::InputSpec& input : procedure.inputs) {
-    for (const std::string& word : input_word_set(input)) kept.words.insert(word);
-  }
-  for (const pack::OutputSpec& output : procedure.outputs) {
-    for (const std::string& word : head_branch_words(output)) {
-      if (!ends_a_result_name(procedure, word)) kept.words.insert(word);
+  thread_local WordsByCapability remembered;
+  return words_of_capability(remembered, procedure, [&](StringSet& words) {
+    for (const pack::InputSpec& input : procedure.inputs) {
+      for (const std::string& word : input_word_set(input)) words.insert(word);
     }
-  }
-  return kept.words;
+    for (const pack::OutputSpec& output : procedure.outputs) {
+      for (const std::string& word : head_branch_words(output)) {
+        if (!ends_a_result_name(procedure, word)) words.insert(word);
+      }
+    }
+  });
 }
 
 }  // namespace
@@ -3072,18 +3083,11 @@ bool is_subject_pronoun(std::string_view lower) {
 // The words of the capability's name and keywords ("nothing" of all-or-nothing),
 // read once per thread for each capability.
 const StringSet& own_name_words(const pack::Procedure& procedure) {
-  struct Kept {
-    const pack::Procedure* procedure = nullptr;
-    StringSet words;
-  };
-  thread_local std::unordered_map<std::string, Kept> remembered;
-  Kept& kept = remembered[procedure.key];
-  if (kept.procedure == &procedure) return kept.words;
-  kept.procedure = &procedure;
-  kept.words.clear();
-  add_content_words(kept.words, procedure.name);
-  for (const std::string& keyword : procedure.keywords) add_content_words(kept.words, keyword);
-  return kept.words;
+  thread_local WordsByCapability remembered;
+  return words_of_capability(remembered, procedure, [&](StringSet& words) {
+    add_content_words(words, procedure.name);
+    for (const std::string& keyword : procedure.keywords) add_content_words(words, keyword);
+  });
 }
 
 // Whether every piece of the word is a word of grammar, of the capability's
