@@ -274,6 +274,56 @@ TEST(ValuesOfAnotherCase, AValueOfAnotherSenseOrVersionIsAskedBack) {
   expect_each_solved(solved);
 }
 
+// A value its own clause says is of one state, size or role (brakes when
+// new, a tank when full, the 15-inch tyre, the leading driver) where another
+// clause, one a word of contrast opens included, says the case is another:
+// asked back naming both. The same values said of the case itself, and a
+// contrast of two values of the same thing, are solved.
+TEST(ValuesOfAnotherCase, AValueOfAnotherStateSizeOrRoleIsAskedBack) {
+  struct Case {
+    const char* question;
+    const char* message_holds;
+  };
+  const Case cases[] = {
+      {"Skid marks 30 m. The tyres grip at 0.85 when new, but these ones were worn out. Speed at the start of the "
+       "skid?",
+       "'worn'"},
+      {"Box truck: track 1.9 m, CG height 1.6 m when fully loaded; it was empty that day. Curve radius 80 m. "
+       "Rollover speed?",
+       "'empty'"},
+      {"Sprung 380 kg, unsprung 45 kg, spring 28 kN/m. Tyre stiffness 240 kN/m is given for the 15-inch tyre; the "
+       "van runs on 17-inch ones. Wheel-hop frequency?",
+       "'17-inch'"},
+      {"1400 kg, L 2.6 m, lf 1.1 m, Cf 85 kN/rad; Cr 90 kN/rad is for the winter tyres but summer tyres were on the "
+       "rear. Understeer gradient?",
+       "'summer'"},
+      {"Both at 70 km/h, leader 7 m/s², follower 6 m/s². The one reaction time on record, 1.1 s, is for the "
+       "leading driver. Safe gap?",
+       "'leading'"},
+  };
+  for (const Case& c : cases) {
+    const JsonValue answer = ask(c.question);
+    EXPECT_EQ(member(answer, "outcome"), "NEEDS_INPUT") << c.question << "\n" << qv::json_write(answer);
+    EXPECT_NE(member(answer, "message").find(c.message_holds), std::string::npos) << c.question << "\n" << member(answer, "message");
+  }
+  const char* const solved[] = {
+      "Skid marks 30 m. The tyres grip at 0.85 when new, and these were new. Speed at the start of the skid?",
+      "Box truck: track 1.9 m, CG height 1.6 m when fully loaded; it was fully loaded that day. Curve radius 80 m. "
+      "Rollover speed?",
+      "Sprung 380 kg, unsprung 45 kg, spring 28 kN/m, tyre 240 kN/m for the 17-inch tyre the van runs on. Wheel-hop "
+      "frequency?",
+      "1400 kg, L 2.6 m, lf 1.1 m, Cf 85 kN/rad; Cr 90 kN/rad with the winter tyres that were on the rear. "
+      "Understeer gradient?",
+      "Both at 70 km/h, leader 7 m/s², follower 6 m/s². The following driver's reaction time is 1.1 s. Safe gap?",
+      // A contrast between two values of one thing states no other case.
+      "How far back should I stay behind the car in front at 100 km/h if I need 1.5 s to react, and it can lose 8 "
+      "m/s of speed each second when it brakes hard but my old car only 6?",
+      "Cars turn up at random, about one every 6 minutes, and a wash takes 5 minutes on average but varies a lot. "
+      "How long do I wait in line?",
+  };
+  expect_each_solved(solved);
+}
+
 // A value said at another time or in another state than the case asked
 // (another season or surface, time of day, an old part replaced, before a
 // change, a feature switched off, one direction of two, a speed at another

@@ -4901,7 +4901,8 @@ const CaseContrasts& case_contrasts(const pack::Pack& pack) {
   if (const JsonValue* group = pack.terms.find("another_thing"); group != nullptr && group->is_object()) {
     for (const auto& [name, said] : {std::pair{"states", CaseSaid::anywhere}, std::pair{"streams", CaseSaid::where_asked},
                                      std::pair{"moments", CaseSaid::where_asked}, std::pair{"places", CaseSaid::where_asked},
-                                     std::pair{"instances", CaseSaid::where_asked}, std::pair{"parties", CaseSaid::as_subject}}) {
+                                     std::pair{"instances", CaseSaid::where_asked}, std::pair{"roles", CaseSaid::where_asked},
+                                     std::pair{"parties", CaseSaid::as_subject}}) {
       for (MemberGroup& members : member_groups(*group, name)) contrasts.groups.emplace_back(std::move(members), said);
     }
     for (const std::string& phrase : pack::member_text_list(*group, "of_such_cases")) {
@@ -5011,6 +5012,22 @@ std::optional<std::size_t> member_of_sentence_subject(const TokenList& tokens, c
   return named.back().first;
 }
 
+// "The only reaction time we measured, 0.8 s, was for the leading driver": a
+// value set off by commas whose sentence goes on with a verb of being and no
+// other value is of the member those words name.
+std::optional<std::size_t> member_of_value_set_off(const TokenList& tokens, const std::vector<PlacedWord>& words,
+                                                   const MemberGroup& group, std::size_t stretch_last) {
+  static const StringSet kBeing{"is", "was", "are", "were"};
+  if (stretch_last + 1 >= tokens.size() || tokens[stretch_last].text != "," || !word_in(tokens, stretch_last + 1, kBeing)) {
+    return std::nullopt;
+  }
+  const std::size_t sentence_last = span_around(tokens, stretch_last + 1, true).second;
+  if (holds_number(tokens, stretch_last + 1, sentence_last)) return std::nullopt;
+  const auto named = members_named(words, group, stretch_last + 1, sentence_last);
+  if (named.empty()) return std::nullopt;
+  return named.front().first;
+}
+
 // The member the value at `p` is said of: the one named nearest it in its
 // own stretch, one before it where two stand as near ("the van left 18 m of
 // skid marks before hitting the car": the van's). After it only where no
@@ -5037,6 +5054,7 @@ std::optional<std::size_t> member_of_value(const TokenList& tokens, const std::v
     }
   }
   if (!nearest) nearest = member_of_sentence_subject(tokens, words, group, p, first);
+  if (!nearest) nearest = member_of_value_set_off(tokens, words, group, last);
   return nearest;
 }
 
@@ -5104,6 +5122,22 @@ bool opens_an_asking_sentence(const TokenList& tokens, std::size_t first, std::s
   return from == first && last + 1 < to && asks_in(tokens, last + 1, to);
 }
 
+// "Cr 95 kN/rad is for the summer tyres but winter tyres were on the rear":
+// a part of a clause that a word of contrast opens and that states no value
+// says the case, as a clause of its own would.
+void members_stated_after_contrast(const TokenList& tokens, const std::vector<PlacedWord>& words, const MemberGroup& group,
+                                   std::size_t first, std::size_t last, std::set<std::size_t>& into) {
+  for (std::size_t k = first; k < last; ++k) {
+    if (!is_contrast_word(tokens[k])) continue;
+    std::size_t to = k + 1;
+    while (to < last && !is_contrast_word(tokens[to])) ++to;
+    if (!holds_number(tokens, k + 1, to)) {
+      for (const auto& named : members_named(words, group, k + 1, to)) into.insert(named.first);
+    }
+    k = to - 1;
+  }
+}
+
 // The members the case is said to be, as `said` allows: those the words
 // that ask (or the clause opening their sentence) name; failing those, those the asker's own clauses name ("for
 // our approach", "mine's the diesel"); failing those, those a clause that
@@ -5126,6 +5160,9 @@ std::set<std::size_t> members_of_case(const TokenList& tokens, const std::vector
       continue;
     } else if (said == CaseSaid::anywhere && !holds_number(tokens, first, last) && !opens_a_values_sentence(tokens, first, last)) {
       rank = 2;
+    } else if (said == CaseSaid::anywhere) {
+      members_stated_after_contrast(tokens, words, group, first, last, found[2]);
+      continue;
     }
     if (rank) {
       for (const auto& named : members_named(words, group, first, last)) found[*rank].insert(named.first);
@@ -6139,6 +6176,41 @@ std::optional<ValueDoubt> grades_of_one_sign_unsaid(const pack::Pack& pack, cons
 // is typically 150 veh/km": a value said of one member of a contrast the
 // terms give (a state, a version, a party, a direction) where the case is
 // said to be another, or said of such cases in general, fills no input.
+// "the 16-inch tyre": a number no input took, its unit joined to it and a
+// word after that the size describes. The unit as written, without the joining
+// mark, or none.
+std::optional<std::string> size_written_at(const Reading& reading, const TokenList& tokens, std::size_t q) {
+  if (tokens[q].kind != TokenKind::Number || q + 1 >= tokens.size() || tokens[q + 1].space_before) return std::nullopt;
+  const std::optional<UnitReading> unit = read_unit_after(tokens.data(), tokens.size(), q);
+  const std::size_t after = q + 1 + (unit ? unit->used : 0);
+  if (!unit || after >= tokens.size() || tokens[after].kind != TokenKind::Word || !inputs_holding_number(reading, tokens[q]).empty()) {
+    return std::nullopt;
+  }
+  const std::size_t from = unit->text.find_first_not_of('-');
+  return from == std::string::npos ? std::string() : unit->text.substr(from);
+}
+
+// "Tyre stiffness 250 kN/m is from the catalogue for the 16-inch tyre; the
+// car had 19-inch ones": the value's clause says it is of one size of a
+// thing, and another clause names another size in the same unit, so the
+// value is of another version than the case. Both sizes as written, or none.
+std::optional<std::pair<std::string, std::string>> size_against_case(const Reading& reading, const TokenList& tokens,
+                                                                     std::size_t p) {
+  const auto [first, last] = span_around(tokens, p, false);
+  for (std::size_t q = first; q < last; ++q) {
+    const std::optional<std::string> unit = q != p ? size_written_at(reading, tokens, q) : std::nullopt;
+    if (!unit) continue;
+    for (std::size_t r = 0; r < tokens.size(); ++r) {
+      if (r >= first && r < last) continue;
+      const std::optional<std::string> other = size_written_at(reading, tokens, r);
+      if (other && *other == *unit && tokens[r].number != tokens[q].number) {
+        return std::make_pair(tokens[q].text + "-" + *unit, tokens[r].text + "-" + *other);
+      }
+    }
+  }
+  return std::nullopt;
+}
+
 std::vector<ValueDoubt> values_of_another_member(const pack::Pack& pack, const pack::Procedure& procedure,
                                                  const Reading& reading, const TokenList& tokens) {
   std::vector<ValueDoubt> doubts;
@@ -6175,6 +6247,7 @@ std::vector<ValueDoubt> values_of_another_member(const pack::Pack& pack, const p
       if (!other) other = member_against_case(pack, lettered, tokens, in_unit, words, *input, p, entries, clock, of_values);
       if (!other) other = member_against_other_values(pack, procedure, reading, tokens, in_unit, words, *input, p, of_values);
       if (!other) other = member_against_other_inputs(pack, procedure, reading, tokens, in_unit, words, *input, p, of_values);
+      if (!other) other = size_against_case(reading, tokens, p);
       if (other) {
         doubts.push_back(ValueDoubt{symbol,
                                     written + " is said of '" + other->first + "', and the question asks of '" +
