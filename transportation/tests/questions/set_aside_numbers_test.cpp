@@ -115,6 +115,32 @@ TEST(SetAsideNumbers, DatesTimesPhoneNumbersAndIdsAreNeverPlaced) {
   for (const SetAsideCase& c : cases) expect_solved_setting_aside(c);
 }
 
+// A part's singular word and a bare number after a preposition of place say
+// which part is meant ("at booth 2"): set aside, one server is read. Its
+// plural, a count's name or a mark before the number count the parts.
+TEST(SetAsideNumbers, APartsNumberNamesWhichPartNotHowMany) {
+  constexpr const char* kQueue = R"({"lam":"3 1/min","mu":"4 1/min"})";
+  constexpr const char* kTwoServers = R"({"lam":"3 1/min","mu":"4 1/min","c":2})";
+  const SetAsideCase labels[] = {
+      {"λ 3/min, μ 4/min at booth 2 → W?", kQueue, "'booth 2'", "transport_mm1_queue"},
+      {"Cars arrive 3/min and are served 4/min at the booth 2. Mean time in the system W?", kQueue, "'booth 2'",
+       "transport_mm1_queue"},
+  };
+  for (const SetAsideCase& c : labels) expect_solved_setting_aside(c);
+  const char* const counts[] = {
+      "λ 3/min, μ 4/min, 2 booths → W?",
+      "λ 3/min, μ 4/min, c = 2 → W?",
+      "λ 3/min, μ 4/min, servers: 2 → W?",
+      "λ 3/min, μ 4/min per booth at 2 booths → W?",
+  };
+  for (const char* question : counts) {
+    const JsonValue answer = ask(question);
+    EXPECT_EQ(notes_of(answer).find("Not read as values"), std::string::npos) << question << "\n" << notes_of(answer);
+    EXPECT_EQ(member(answer, "capability"), "transport_mmc_queue") << question;
+    EXPECT_EQ(member(answer, "inputs"), kTwoServers) << question;
+  }
+}
+
 // A question asked back names what it set aside beside what it lacks, for
 // the number it lacks may be one of them.
 TEST(SetAsideNumbers, AQuestionAskedBackSaysWhatItSetAside) {

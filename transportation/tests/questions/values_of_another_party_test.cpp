@@ -181,6 +181,35 @@ TEST(ValuesOfAnotherParty, APlaceByAnotherNameOrAStateInAHyphenedWordIsAskedBack
   }
 }
 
+// The words that ask place what they ask after any preposition of place
+// ("on the ramp curve"); a value is placed by "at", or by "onto"/"into" a
+// place it goes to: a value said at another place is asked back, and the
+// same value said of the asked place, or of what it stands on, is read.
+TEST(ValuesOfAnotherParty, AValueAtAPlaceNamedByAnyPrepositionOfPlaceIsOfThatPlace) {
+  const char* const elsewhere[] = {
+      "Ramp curve radius 55 m, f = 0.18. Vehicles leave the ramp onto the access road at 50 km/h. Superelevation "
+      "needed on the ramp curve?",
+      "Ramp curve radius 55 m, f = 0.18. Cars merge from the ramp into the access road at 50 km/h. Superelevation "
+      "needed on the ramp curve?",
+  };
+  for (const char* question : elsewhere) {
+    const JsonValue answer = ask(question);
+    EXPECT_EQ(member(answer, "outcome"), "NEEDS_INPUT") << question << "\n" << qv::json_write(answer);
+    EXPECT_NE(reason_for(answer, "v"), "<none>") << question << "\n" << qv::json_write(answer);
+    EXPECT_NE(member(answer, "message").find("access road"), std::string::npos) << question;
+  }
+  const char* const here[] = {
+      "Ramp curve radius 55 m, f = 0.18. Vehicles leave the access road onto the ramp at 50 km/h. Superelevation "
+      "needed on the ramp curve?",
+      "Ramp curve radius 55 m, f = 0.18. Vehicles go on the ramp at 50 km/h. Superelevation needed on the ramp curve?",
+      "A car leaves 41 m of skid marks on a level asphalt road with a friction coefficient of 0.72. Determine the "
+      "speed at the start of the skid.",
+      "At 1500 veh/h on the port access road, with free-flow speed 80 km/h and jam density 125 veh/km, what speed do "
+      "we get on the congested side?",
+  };
+  expect_each_solved(here);
+}
+
 TEST(ValuesOfAnotherParty, TheSameNamedPlaceOrHyphenedStateAsAskedIsSolved) {
   const char* const questions[] = {
       "Spot speeds at Birch Lane: 38, 42, 40, 44 km/h. Space-mean speed at Birch Lane?",

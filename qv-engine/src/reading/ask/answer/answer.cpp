@@ -1249,7 +1249,7 @@ PreparedQuestion prepare_question(const pack::Pack& pack, std::string_view quest
       with_mail_layout_read(without_struck_text(plain_typography(question), question_notes), set_aside);
   prepared.tokens = with_values_read(
       without_part_marks(without_greeting(without_values_taken_back(
-          without_temperatures_no_input_takes(pack, without_numbers_not_quantities(without_formulas_of_blanks(
+          without_temperatures_no_input_takes(pack, without_labels_of_parts(pack, without_numbers_not_quantities(without_formulas_of_blanks(
               without_gravity_statements(
                   with_chained_names_stated(with_number_words_read(with_glued_names_parted(
                       with_misspellings_read(*index, tokenize_question(with_pasted_tables_read(
@@ -1259,7 +1259,7 @@ PreparedQuestion prepare_question(const pack::Pack& pack, std::string_view quest
                         return glued_name_of_value(*index, letters, word, before);
                       }))),
                   question_doubts),
-              set_aside), set_aside), set_aside),
+              set_aside), set_aside), set_aside), set_aside),
           question_notes, question_doubts))),
       [&index](const Token& word) { return reads_word(*index, word); }, question_doubts);
   prepared.set_aside_said = set_aside_note(set_aside);

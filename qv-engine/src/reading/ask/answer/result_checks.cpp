@@ -4434,15 +4434,32 @@ bool written_as_name(const Token& token) {
          std::any_of(text.begin(), text.end(), [](char c) { return std::islower(static_cast<unsigned char>(c)) != 0; });
 }
 
-// The words of the place "at" names at `k` after an article or a pointing
-// word ("at the terminus", "at that station") or as a name ("at Elm St"),
-// up to a word of no place; none where neither follows ("at roughly 360",
-// "at what speed").
-std::vector<std::size_t> place_after_at(const TokenList& tokens, std::size_t k) {
+// The prepositions that place what the words that ask ask ("at the
+// terminus", "on the ramp curve", "along the spiral").
+const StringSet& asked_place_prepositions() {
+  static const StringSet kAsked{"at", "on", "onto", "into", "along", "off"};
+  return kAsked;
+}
+
+// The prepositions that place a value at a place of its own: "at" one, or
+// "onto"/"into" one a thing goes to from where it was ("leave the ramp onto
+// the access road at 50 km/h"). "on a level road", "off the ground" say
+// what the case's own stands on or above.
+const StringSet& value_place_prepositions() {
+  static const StringSet kValue{"at", "onto", "into"};
+  return kValue;
+}
+
+// The words of the place one of `prepositions` names at `k` after an
+// article or a pointing word ("at the terminus", "onto the access road")
+// or as a name ("at Elm St"), up to a word of no place; none where neither
+// follows ("at roughly 360", "at what speed").
+std::vector<std::size_t> place_after_at(const TokenList& tokens, std::size_t k,
+                                        const StringSet& prepositions = value_place_prepositions()) {
   static const StringSet kPointing{"the", "a", "an", "that", "this"};
   constexpr std::size_t kMostPlaceWords = 3;
   std::vector<std::size_t> place;
-  if (!word_in(tokens, k, StringSet{"at"})) return place;
+  if (!word_in(tokens, k, prepositions)) return place;
   const bool named = k + 1 < tokens.size() && written_as_name(tokens[k + 1]) && !is_stop_word(tokens[k + 1].lower);
   if (!named && !word_in(tokens, k + 1, kPointing)) return place;
   for (std::size_t j = k + (named ? 1 : 2); j < tokens.size() && tokens[j].kind == TokenKind::Word && place.size() < kMostPlaceWords;
@@ -4593,7 +4610,7 @@ std::optional<std::pair<std::size_t, std::size_t>> place_other_than_asked(const 
     const auto [first, last] = span_around(tokens, k, false);
     if (asks_in(tokens, first, last)) {
       for (std::size_t j = first; j < last; ++j) {
-        const std::vector<std::size_t> place = place_after_at(tokens, j);
+        const std::vector<std::size_t> place = place_after_at(tokens, j, asked_place_prepositions());
         if (const std::optional<std::string> name = name_of_place(tokens, place)) asked_names.insert(*name);
         if (placed_by_article(place, j)) {
           for (const std::size_t w : place) asked_places.insert(thing_word(tokens[w]));

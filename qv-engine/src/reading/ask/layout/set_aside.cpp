@@ -739,8 +739,10 @@ std::vector<SetAsideNumber> numbers_not_quantities(const TokenList& tokens) {
   return found;
 }
 
-TokenList without_numbers_not_quantities(TokenList tokens, std::vector<std::string>& said) {
-  std::vector<SetAsideNumber> numbers = numbers_not_quantities(tokens);
+namespace {
+
+// The tokens without `numbers` (in order, none overlapping), each named in `said`.
+TokenList without_set_aside(TokenList tokens, std::vector<SetAsideNumber> numbers, std::vector<std::string>& said) {
   // "Ticket #4521: braking distance ...", "Job 17, case 2: ...", "Slide 12 -
   // ...": a number that opens the question or a sentence takes its colon,
   // comma or spaced dash with it, so that what follows opens it in turn.
@@ -764,6 +766,51 @@ TokenList without_numbers_not_quantities(TokenList tokens, std::vector<std::stri
   }
   for (const SetAsideNumber& number : numbers) said.push_back(number.said);
   return tokens;
+}
+
+// The words for one of several alike that a whole is made of ("lane", "booth").
+const std::unordered_set<std::string>& part_words(const pack::Pack& pack) {
+  thread_local const pack::Pack* read = nullptr;
+  thread_local std::unordered_set<std::string> words;
+  if (read == &pack) return words;
+  words.clear();
+  if (const JsonValue* group = pack.terms.find("another_thing"); group != nullptr && group->is_object()) {
+    if (const JsonValue* parts = group->find("parts_of_a_whole"); parts != nullptr && parts->is_object()) {
+      for (const std::string& item : pack::member_text_list(*parts, "parts")) words.insert(item);
+    }
+  }
+  read = &pack;
+  return words;
+}
+
+// "at booth 2", "on track 3": a part's singular word after a preposition of
+// place, then a bare whole number, says which part is meant, not how many
+// there are ("2 booths", "booths: 2" count them). The end of the label, or 0.
+std::size_t part_label_at(const std::unordered_set<std::string>& parts, const TokenList& tokens, std::size_t i) {
+  if (!is_word(tokens, i) || parts.count(tokens[i].lower) == 0 || !after_place_preposition(tokens, i)) return 0;
+  const std::size_t k = label_at(tokens, i).number;
+  if (!digits_number(tokens, k, 1, 3) || starts_a_run(tokens, k)) return 0;
+  return read_unit_after(tokens.data(), tokens.size(), k).has_value() ? 0 : k + 1;
+}
+
+}  // namespace
+
+TokenList without_numbers_not_quantities(TokenList tokens, std::vector<std::string>& said) {
+  std::vector<SetAsideNumber> numbers = numbers_not_quantities(tokens);
+  return without_set_aside(std::move(tokens), std::move(numbers), said);
+}
+
+TokenList without_labels_of_parts(const pack::Pack& pack, TokenList tokens, std::vector<std::string>& said) {
+  const std::unordered_set<std::string>& parts = part_words(pack);
+  std::vector<SetAsideNumber> labels;
+  for (std::size_t i = 0; i < tokens.size(); ++i) {
+    const std::size_t end = part_label_at(parts, tokens, i);
+    if (end == 0 || unit_follows(tokens, end)) continue;
+    labels.push_back(named(tokens, i, end, ""));
+    i = end - 1;
+  }
+  if (labels.empty()) return tokens;
+  return without_set_aside(std::move(tokens), std::move(labels), said);
 }
 
 namespace {

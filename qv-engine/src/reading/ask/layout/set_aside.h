@@ -31,6 +31,10 @@ std::vector<SetAsideNumber> numbers_not_quantities(const TokenList& tokens);
 // The tokens without those numbers; how each is named is appended to `said`.
 TokenList without_numbers_not_quantities(TokenList tokens, std::vector<std::string>& said);
 
+// The tokens without the numbers that say which of a whole's parts is meant
+// ("at booth 2", "on track 3"), each named in `said`: no count of the parts.
+TokenList without_labels_of_parts(const pack::Pack& pack, TokenList tokens, std::vector<std::string>& said);
+
 // "x_c = vδ + v²/2a = ?", "PTI = T₉₅/T_ff = ?": the formula written between
 // an asked result and its blank is how the result is found, no value given;
 // the tokens without it ("x_c = ?"), each named in `said`.
