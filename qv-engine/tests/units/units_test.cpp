@@ -118,6 +118,8 @@ TEST(ParseUnit, EquivalentSpellings) {
       // Lengths and speeds written in words.
       {"feet", "ft"}, {"foot", "ft"}, {"miles", "mi"}, {"metres", "m"}, {"meter", "m"}, {"kilometres", "km"},
       {"inches", "inch"}, {"kmph", "km/h"}, {"veh/mile", "1/mi"},
+      // A rate of speed change as one word: the speed, then "ps" for per second.
+      {"mphps", "mph/s"}, {"kphps", "km/h/s"}, {"kmhps", "km/h/s"},
   };
   for (auto [a, b] : same) {
     auto ua = parse_unit(a);
@@ -139,6 +141,9 @@ TEST(ParseUnit, Refusals) {
       {"N m", "not a unit: N m"},
       {"m23", "not a unit: m23"},
       {"m4", "not a unit: m4"},
+      // Only a speed takes the "ps" of per second; a bare "ps" stays the picosecond.
+      {"mps", "unknown unit: mps"},
+      {"minps", "unknown unit: minps"},
       {"g2", "not a unit: g2"},
       {"h2", "not a unit: h2"},
       {"m2x", "not a unit: m2x"},

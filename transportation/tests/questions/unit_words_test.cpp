@@ -258,6 +258,40 @@ TEST(UnitWords, NamedUnitsAreTheirSymbols) {
   question_tests::expect_solved(cases);
 }
 
+// A rate of speed change written as one word, the speed and "ps" ("2.5 mphps"),
+// is an acceleration; a bare "mps" is no speed and stays unread.
+TEST(UnitWords, ASpeedPerSecondInOneWordIsAnAcceleration) {
+  const question_tests::Solved cases[] = {
+      {"Stations 2 km apart, line speed 45 mph, accel 2.5 mphps, decel 3 mphps. Running time?",
+       "transport_train_running_time", R"({"D":"2 km","v_max":"45 mph","a":"2.5 mphps","b":"3 mphps"})", "T"},
+      {"Metro run time: stop spacing 1200 m, top speed 72 km/h, acc 4 kphps, brake 4.5 kphps",
+       "transport_train_running_time", R"({"D":"1200 m","v_max":"72 km/h","a":"4 kphps","b":"4.5 kphps"})", "T"},
+  };
+  question_tests::expect_solved(cases);
+  const qv::JsonValue answer =
+      ask("Running time between stations 2 km apart, top speed 80 km/h, acceleration 3 mps, braking 3 mps?");
+  EXPECT_NE(member(answer, "outcome"), "SOLVED") << member(answer, "inputs");
+}
+
+// Words people use for an input, kept in its meaning: a rail "consist" is the
+// train, an obstacle "ahead" is the distance to it, drivers slow "comfortably"
+// at the comfortable rate, and an alternative's "appeal" is its utility.
+TEST(UnitWords, EverydayNamesOfInputsFromTheirMeanings) {
+  const question_tests::Solved cases[] = {
+      {"Station headway: line speed 60 km/h, acceleration 1.1 m/s², braking 1.0 m/s², consist 180 m, dwell 40 s?",
+       "transport_rail_station_headway", R"({"v":"60 km/h","a":"1.1 m/s²","b":"1.0 m/s²","L_t":"180 m","t_d":"40 s"})",
+       "h"},
+      {"Cars at 60 km/h. A fallen branch lies 50 m ahead; reaction 1.2 s, friction 0.7. Impact speed?",
+       "transport_impact_speed", R"({"v":"60 km/h","D":"50 m","t_r":"1.2 s","f":0.7})", "v_impact"},
+      {"Approach at 60 km/h, reaction 1.0 s, drivers slow at 3.0 m/s² comfortably, level. Yellow interval?",
+       "transport_yellow_change_interval", R"({"v":"60 km/h","t_r":"1.0 s","a":"3.0 m/s²"})", "Y"},
+  };
+  question_tests::expect_solved(cases);
+  const qv::JsonValue shares = ask("Mode shares for car, bus and bike with appeal -0.5, -1.1 and -1.6?");
+  EXPECT_EQ(member(shares, "outcome"), "SOLVED");
+  EXPECT_EQ(member(shares, "capability"), "transport_logit_mode_shares");
+}
+
 // A count over a length after "per" is a density, as "veh/km" is, whether the
 // count names what it counts or not; a count over a time is a rate.
 TEST(UnitWords, ACountPerLengthIsADensity) {

@@ -139,6 +139,16 @@ Unit unit_of(const Exps& exps, double scale, double offset) {
   return u;
 }
 
+// Scale of a speed written as one word followed by "ps" (per second): "mphps", "kphps".
+std::optional<double> speed_per_second(std::string_view word) {
+  constexpr std::string_view kPerSecond = "ps";
+  if (!word.ends_with(kPerSecond)) return std::nullopt;
+  const std::string_view speed = word.substr(0, word.size() - kPerSecond.size());
+  if (speed == "mph") return 0.44704;
+  if (speed == "kmh" || speed == "kph" || speed == "kmph") return 1000.0 / 3600.0;
+  return std::nullopt;
+}
+
 }  // namespace
 
 std::optional<UnitEntry> unit_symbol(std::string_view word) {
@@ -164,6 +174,8 @@ std::optional<Unit> special_unit(std::string_view word) {
   if (word == "degC" || word == "\u00B0C") return unit_of(kTemperature, 1, 273.15);
   // Kilometres per hour as drivers write them.
   if (word == "kmh" || word == "kph" || word == "kmph") return unit_of(kSpeed, 1000.0 / 3600.0, 0);
+  // Rail practice writes a rate of speed change as one word, the speed and "ps" ("accel 3 mphps").
+  if (std::optional<double> speed = speed_per_second(word)) return unit_of(kAcceleration, *speed, 0);
   // Metres per second squared typed without slash or power sign; "ms" alone
   // stays the millisecond, and "ms^2" its square.
   if (word == "ms2") return unit_of(kAcceleration, 1, 0);
