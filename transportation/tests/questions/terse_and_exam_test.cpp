@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 #include "ask_support.h"
 
@@ -191,6 +192,26 @@ TEST(TerseAndExam, AResultsWholeNameHeadingATerseQuestionAsksIt) {
       "top speed terminal 3500 kg 100 kW cd 0.38 A 4.2 m2",
   };
   for (const char* question : open) expect_not_solved(question);
+}
+
+TEST(TerseAndExam, TwoHyphensSetApartByBlanksAreADash) {
+  // The asked clause after the typed dash asks, as after a dash or a comma.
+  const Solved cases[] = {
+      {"radius 800 ft, e 4%, f 0.12 -- max safe speed?", "transport_curve_safe_speed",
+       R"({"R":"800 ft","e":0.04,"f":0.12})", "v"},
+      {"v 50 mph, PRT 1.0 s, decel 11.2 ft/s2, 3% downgrade -- yellow time?", "transport_yellow_change_interval",
+       R"({"v":"50 mph","t_r":"1.0 s","a":"11.2 ft/s2","G":-0.03})", "Y"},
+      {"lam 200 vph -- mu 250 vph -- Lq?", "transport_mm1_queue", R"({"lam":"200 vph","mu":"250 vph"})", "Lq"},
+  };
+  expect_solved(cases);
+  // Read as the dash is read: a remark after it, a clause before it.
+  const std::pair<const char*, const char*> alike[] = {
+      {"Webster: lost time 4 s -- per phase of the 3 phases, critical ratios 0.25, 0.3, 0.2",
+       "Webster: lost time 4 s \u2014 per phase of the 3 phases, critical ratios 0.25, 0.3, 0.2"},
+      {"stopping distance -- 90 km/h, 2.5 s reaction, decel 3.4 m/s2",
+       "stopping distance \u2014 90 km/h, 2.5 s reaction, decel 3.4 m/s2"},
+  };
+  for (const auto& [typed, dashed] : alike) EXPECT_EQ(qv::json_write(ask(typed)), qv::json_write(ask(dashed))) << typed;
 }
 
 TEST(TerseAndExam, ASymbolWrittenAsABlankOrAfterAnAskingWordIsAsked) {
