@@ -179,6 +179,12 @@ TEST(TerseAndExam, AResultsWholeNameHeadingATerseQuestionAsksIt) {
       // An everyday name the output's meaning lists.
       {"amber timing - approach 60 km/h, PRT 1.0 s, decel 3.0 m/s2, +2% grade", "transport_yellow_change_interval",
        R"({"v":"60 km/h","t_r":"1.0 s","a":"3.0 m/s2","G":0.02})", "Y"},
+      // A word of an input's name right before its value names that value.
+      {"ride frequency quarter car sprung 320 kg unsprung 45 kg spring 24000 N/m tire 210000 N/m",
+       "transport_quarter_car_frequencies", R"({"m_s":"320 kg","m_u":"45 kg","k_s":"24000 N/m","k_t":"210000 N/m"})",
+       "f_body"},
+      {"buffer index yard corridor runs 31 36 40 29 37 50 33 min, free flow 24 min", "transport_travel_time_reliability",
+       R"({"times":[31,36,40,29,37,50,33],"t_free":24})", "buffer_index"},
       // A courtesy cut short names nothing, as "please" does.
       {"lost time 12 s, critical flow ratios 0.28 / 0.22 / 0.19. webster optimum cycle pls",
        "transport_webster_optimum_cycle", R"({"L":"12 s","y":[0.28,0.22,0.19]})", "C0"},
