@@ -211,6 +211,9 @@ TEST(AnswerAgainstWords, TheAnswerGivesTheResultAsked) {
       {"How much weight moves forward when a 1500 kg car brakes at 7 m/s2? CG height 0.55 m, wheelbase 2.7 m, CG 1.2 "
        "m behind the front axle.",
        "transport_braking_weight_transfer", "dW"},
+      {"A 1300 kg hatchback stops at 7.5 m/s2, CG 0.55 m up, wheelbase 2.55 m, CG 1.05 m behind the front axle - how "
+       "much weight dives onto the front?",
+       "transport_braking_weight_transfer", "dW"},
       {"Does a 1700 kg car with a 2.9 m wheelbase, CG 1.6 m behind the front axle, Cf 90000 N/rad and Cr 70000 N/rad "
        "understeer or oversteer, and what is its critical speed?",
        "transport_understeer_gradient", "behaviour"},

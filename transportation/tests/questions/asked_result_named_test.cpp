@@ -297,6 +297,26 @@ TEST(AskedResultNamed, AResultIsSaidByItsVerbItsExtremeOrItsEverydayName) {
   EXPECT_NE(member(ask(other_extreme), "outcome"), "SOLVED") << other_extreme;
 }
 
+// A symbol right after "what is", before what it is asked for, asks its result;
+// a verb with its particle after the asked noun ends the asked name though the
+// model names a thing by the verb's word.
+TEST(AskedResultNamed, ASymbolAfterWhatIsOrAPhrasalVerbAfterTheNounLeavesTheResultNamed) {
+  const Led cases[] = {
+      {"What is zeta for m = 1400 kg, Iz = 2200 kg·m², L = 2.6 m, lf = 1.1 m, Cf = 70 kN/rad, Cr = 85 kN/rad at "
+       "u = 25 m/s?",
+       "transport_yaw_natural_frequency", "zeta"},
+      {"What is Lq when lam = 200 vph and mu = 250 vph at a single toll booth?", "transport_mm1_queue", "Lq"},
+      {"If I assign 600 trips A to C and 200 trips B to C all-or-nothing onto one-way links A-B 4 min, B-C 6 min and "
+       "A-C 12 min, what flow ends up on each link?",
+       "transport_all_or_nothing_assignment", "flows"},
+  };
+  for (const Led& c : cases) expect_led(c);
+  // The symbol of a stated input asks nothing ("what is v" where v is given).
+  const char* const given = "What is u for m = 1400 kg, Iz = 2200 kg·m², L = 2.6 m, lf = 1.1 m, Cf = 70 kN/rad, "
+                            "Cr = 85 kN/rad, u = 25 m/s?";
+  EXPECT_NE(member(ask(given), "outcome"), "SOLVED") << given;
+}
+
 // A request whose later sentences only state values still asks for what it
 // names, and a closing clause that only names the unit the result is asked in
 // ("..., in ft?", "..., km/h") asks nothing of its own: the opening asks. A

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 #include "ask_support.h"
 
@@ -178,6 +179,12 @@ TEST(TerseAndExam, AResultsWholeNameHeadingATerseQuestionAsksIt) {
       // An everyday name the output's meaning lists.
       {"amber timing - approach 60 km/h, PRT 1.0 s, decel 3.0 m/s2, +2% grade", "transport_yellow_change_interval",
        R"({"v":"60 km/h","t_r":"1.0 s","a":"3.0 m/s2","G":0.02})", "Y"},
+      // A word of an input's name right before its value names that value.
+      {"ride frequency quarter car sprung 320 kg unsprung 45 kg spring 24000 N/m tire 210000 N/m",
+       "transport_quarter_car_frequencies", R"({"m_s":"320 kg","m_u":"45 kg","k_s":"24000 N/m","k_t":"210000 N/m"})",
+       "f_body"},
+      {"buffer index yard corridor runs 31 36 40 29 37 50 33 min, free flow 24 min", "transport_travel_time_reliability",
+       R"({"times":[31,36,40,29,37,50,33],"t_free":24})", "buffer_index"},
       // A courtesy cut short names nothing, as "please" does.
       {"lost time 12 s, critical flow ratios 0.28 / 0.22 / 0.19. webster optimum cycle pls",
        "transport_webster_optimum_cycle", R"({"L":"12 s","y":[0.28,0.22,0.19]})", "C0"},
@@ -191,6 +198,26 @@ TEST(TerseAndExam, AResultsWholeNameHeadingATerseQuestionAsksIt) {
       "top speed terminal 3500 kg 100 kW cd 0.38 A 4.2 m2",
   };
   for (const char* question : open) expect_not_solved(question);
+}
+
+TEST(TerseAndExam, TwoHyphensSetApartByBlanksAreADash) {
+  // The asked clause after the typed dash asks, as after a dash or a comma.
+  const Solved cases[] = {
+      {"radius 800 ft, e 4%, f 0.12 -- max safe speed?", "transport_curve_safe_speed",
+       R"({"R":"800 ft","e":0.04,"f":0.12})", "v"},
+      {"v 50 mph, PRT 1.0 s, decel 11.2 ft/s2, 3% downgrade -- yellow time?", "transport_yellow_change_interval",
+       R"({"v":"50 mph","t_r":"1.0 s","a":"11.2 ft/s2","G":-0.03})", "Y"},
+      {"lam 200 vph -- mu 250 vph -- Lq?", "transport_mm1_queue", R"({"lam":"200 vph","mu":"250 vph"})", "Lq"},
+  };
+  expect_solved(cases);
+  // Read as the dash is read: a remark after it, a clause before it.
+  const std::pair<const char*, const char*> alike[] = {
+      {"Webster: lost time 4 s -- per phase of the 3 phases, critical ratios 0.25, 0.3, 0.2",
+       "Webster: lost time 4 s \u2014 per phase of the 3 phases, critical ratios 0.25, 0.3, 0.2"},
+      {"stopping distance -- 90 km/h, 2.5 s reaction, decel 3.4 m/s2",
+       "stopping distance \u2014 90 km/h, 2.5 s reaction, decel 3.4 m/s2"},
+  };
+  for (const auto& [typed, dashed] : alike) EXPECT_EQ(qv::json_write(ask(typed)), qv::json_write(ask(dashed))) << typed;
 }
 
 TEST(TerseAndExam, ASymbolWrittenAsABlankOrAfterAnAskingWordIsAsked) {

@@ -1057,7 +1057,7 @@ bool is_dash(char32_t c) { return c == 0x2013 || c == 0x2014 || c == 0x2015; }
 
 class PlainText {
  public:
-  explicit PlainText(Chars chars) : c_(std::move(chars)) {}
+  explicit PlainText(Chars chars) : c_(std::move(chars)) { read_typed_dashes(); }
 
   std::string run() {
     std::string out;
@@ -1086,6 +1086,23 @@ class PlainText {
  private:
   char32_t at(std::size_t k) const { return k < c_.size() ? c_[k] : U'\0'; }
   bool space_at(std::size_t k) const { return at(k) == U' ' || at(k) == U'\t' || plain_space(at(k)).has_value(); }
+
+  // "0.15 -- max safe speed?": two hyphens set apart by spaces inside a line are
+  // a dash typed on a keyboard that has none, and read as one. A pair that opens
+  // its line stays (a mail's sign-off), as do runs of three or more (a rule).
+  void read_typed_dashes() {
+    for (std::size_t k = 0; k + 1 < c_.size(); ++k) {
+      if (c_[k] != U'-' || c_[k + 1] != U'-' || at(k + 2) == U'-' || (k > 0 && c_[k - 1] == U'-')) continue;
+      if (!space_at(k + 2) || k == 0 || !space_at(k - 1) || opens_line(k) || ends_line(k + 1)) continue;
+      c_[k] = U'\u2014';
+      c_.erase(c_.begin() + static_cast<std::ptrdiff_t>(k) + 1);
+    }
+  }
+
+  bool ends_line(std::size_t k) const {
+    const std::size_t after = next_visible(k);
+    return after >= c_.size() || c_[after] == U'\n';
+  }
 
   std::size_t previous_visible(std::size_t k) const {
     while (k > 0 && (space_at(k - 1) || is_invisible(c_[k - 1]))) --k;

@@ -835,6 +835,22 @@ bool names_a_given_input(const pack::Procedure& procedure, const TokenList& toke
   return false;
 }
 
+// "ride frequency quarter car sprung 300 kg ...": a word of an input's name
+// written right before a value, as a terse question lists its values, names
+// that value, not the asked result.
+bool names_a_given_value(const pack::Procedure& procedure, const TokenList& tokens, const std::string& word) {
+  for (std::size_t k = 0; k + 1 < tokens.size(); ++k) {
+    if (tokens[k].kind != TokenKind::Word || normalize_word(tokens[k].lower) != word) continue;
+    const std::size_t value = tokens[k + 1].text == "=" || tokens[k + 1].text == ":" ? k + 2 : k + 1;
+    if (value >= tokens.size() || tokens[value].kind != TokenKind::Number) continue;
+    if (std::any_of(procedure.inputs.begin(), procedure.inputs.end(),
+                    [&](const pack::InputSpec& input) { return input_word_set(input).count(word) != 0; })) {
+      return true;
+    }
+  }
+  return false;
+}
+
 // "Five trucks reach the dock at 0, 10 and 15 minutes": where the reading
 // placed every stated value, a unit only its inputs take tells it from the other.
 bool units_tell_it_from(const ReaderContext& ctx, const Reading& reading, const pack::Procedure& other) {
@@ -1008,7 +1024,7 @@ void check_asked_quantity(const ReaderContext& ctx, Reading& reading) {
       continue;
     }
     // "q_a = 1000 veh/h, ... L_max = ??": the symbol of a stated input names what is given.
-    if (names_a_given_input(procedure, ctx.tokens, word)) continue;
+    if (names_a_given_input(procedure, ctx.tokens, word) || names_a_given_value(procedure, ctx.tokens, word)) continue;
     if (utf8_char_count(word) < 3) {
       std::string with_zero = word;  // "Co" written for C0
       std::replace(with_zero.begin(), with_zero.end(), 'o', '0');

@@ -1852,6 +1852,15 @@ bool blank_follows(const TokenList& tokens, std::size_t i) {
   return is_mark(tokens, mark, "?");
 }
 
+// "What is ωn for m = 1500 kg, ...?": a symbol right after "what is" that
+// ends its clause, or that a phrase of what it is asked for follows, is asked.
+bool asked_by_what_is(const TokenList& tokens, std::size_t i) {
+  if (i < 2 || tokens[i - 1].lower != "is" || tokens[i - 2].lower != "what") return false;
+  if (i + 1 == tokens.size() || is_sentence_end(tokens[i + 1]) || blank_follows(tokens, i)) return true;
+  return tokens[i + 1].kind == TokenKind::Word &&
+         (is_phrase_opener(tokens[i + 1].lower) || opens_next_thought(tokens[i + 1].lower));
+}
+
 // "find S", "fnd e", "calc L", "→ C0", "-> Pb": a verb or an arrow that asks
 // for the symbol after it, which ends the question or its sentence.
 bool asked_by_word_before(const TokenList& tokens, std::size_t i) {
@@ -1861,7 +1870,7 @@ bool asked_by_word_before(const TokenList& tokens, std::size_t i) {
   const bool asks = before.kind == TokenKind::Word ? kAskingVerbs.count(before.lower) != 0
                                                    : before.text == ">" || before.text == "\u2192";
   const bool ends = i + 1 == tokens.size() || is_sentence_end(tokens[i + 1]) || blank_follows(tokens, i);
-  return asks && ends;
+  return (asks && ends) || asked_by_what_is(tokens, i);
 }
 
 // A symbol stands alone where it opens the question, or follows a value, a
@@ -3068,6 +3077,17 @@ bool verb_of_no_model_word(const pack::Pack& pack, const std::string& lower) {
   return model.count(normalize_word(lower)) == 0 && model.count(lower) == 0;
 }
 
+// "ends up", "works out": a verb with its particle is a verb of the clause
+// though the model names a thing by the verb's word ("end"), where no result
+// of this capability does.
+bool phrasal_verb_of_no_result(const pack::Procedure& procedure, const TokenList& tokens, std::size_t i) {
+  if (i + 1 >= tokens.size() || !word_in(tokens[i + 1].lower, {"up", "out", "off", "down"})) return false;
+  const std::string& lower = tokens[i].lower;
+  const bool after_subject = (lower.ends_with('s') && !lower.ends_with("ss")) || lower.ends_with("ed");
+  return after_subject && is_clause_word(lower) && !is_stop_word(normalize_word(lower)) &&
+         !names_a_result_of(procedure, normalize_word(lower));
+}
+
 // What follows a verb, not a noun: a value, a mark, a preposition, an article,
 // a pronoun or another word of grammar ("holds on", "suits a", "builds up").
 bool opens_what_a_verb_takes(const TokenList& tokens, std::size_t at) {
@@ -3124,6 +3144,7 @@ std::optional<std::size_t> verb_after_result_name(const pack::Pack& pack, const 
     const Token& token = tokens[i];
     if (token.kind != TokenKind::Word) return std::nullopt;
     if (named && verb_of_no_model_word(pack, token.lower) && opens_what_a_verb_takes(tokens, i + 1)) return i;
+    if (named && phrasal_verb_of_no_result(procedure, tokens, i) && opens_what_a_verb_takes(tokens, i + 2)) return i;
     // "the sight distance it provides": the pronoun opens the verb's clause.
     if (named && is_subject_pronoun(token.lower) && i + 1 < tokens.size() &&
         verb_of_no_model_word(pack, tokens[i + 1].lower)) {
