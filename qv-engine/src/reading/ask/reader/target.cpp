@@ -1979,11 +1979,28 @@ std::string in_asked_unit(const pack::Procedure& procedure, const pack::OutputSp
   return output.symbol;
 }
 
+// "theta, x, y?": outputs' symbols listed before the one at `at` ask with it,
+// the first written leading, though spelled out too long to look like symbols.
+std::size_t first_listed_output_symbol(const pack::Procedure& procedure, const TokenList& tokens, std::size_t at) {
+  if (at == 0) return at;
+  // The units' words ("km" of veh/km) are no symbols, whatever output they spell.
+  const std::vector<bool> in_unit = unit_text_tokens(tokens);
+  std::size_t first = at;
+  while (first > 0) {
+    std::size_t before = first - 1;
+    if (before > 0 && (tokens[before].text == "," || tokens[before].lower == "and")) --before;
+    if (tokens[before].kind != TokenKind::Word || in_unit[before] || !output_of_typed_symbol(procedure, tokens[before].text)) break;
+    first = before;
+  }
+  return first;
+}
+
 // "... h2 = 0.6 m -> S?", "... -> ωn, ζ?": the output whose symbol is written
 // after the stated values as the asked result, one letter or more.
 std::optional<std::string> output_written_after_values(const pack::Procedure& procedure, const TokenList& tokens) {
-  const std::optional<std::size_t> at = symbol_asked_after_values(tokens);
+  std::optional<std::size_t> at = symbol_asked_after_values(tokens);
   if (!at || tokens[*at].kind != TokenKind::Word) return std::nullopt;
+  at = first_listed_output_symbol(procedure, tokens, *at);
   // "P(nest)": a subscript written in brackets after the symbol, where it names an output.
   const bool bracketed = *at + 3 < tokens.size() && tokens[*at + 1].text == "(" && !tokens[*at + 1].space_before &&
                          tokens[*at + 2].kind == TokenKind::Word && tokens[*at + 3].text == ")";

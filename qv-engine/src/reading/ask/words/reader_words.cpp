@@ -327,10 +327,11 @@ bool is_marked_symbol(const Token& token) {
          });
 }
 
-// "Wq", "k2", "rho": marked as a symbol, or short enough to be one, and no word of grammar.
+// "Wq", "k2", "rho", "theta": marked as a symbol, short enough to be one or a
+// Greek letter spelled out, and no word of grammar.
 bool is_symbol_like(const Token& token) {
   return token.kind == TokenKind::Word && !is_stop_word(token.lower) &&
-         (token.lower.size() <= kLongestLowercaseSymbol || is_marked_symbol(token));
+         (token.lower.size() <= kLongestLowercaseSymbol || is_marked_symbol(token) || is_greek_letter_name(token.lower));
 }
 
 // "v_max = ?", "v ≈ ?": a sign that the asked value would follow.
