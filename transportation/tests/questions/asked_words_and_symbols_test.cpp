@@ -274,6 +274,46 @@ TEST(AskedWordsAndSymbols, OfSeveralBlanksTheFirstNamedIsAsked) {
   EXPECT_EQ(member(nest, "target"), "P_nest") << qv::json_write(nest);
 }
 
+// Several results asked at once: the first written leads, whether listed
+// with spaces, commas or "and", after "⇒", or named by its symbol after the
+// question word's copula; a result named only as what the asked one is
+// measured against, or a later request joined by "and" to one that asks
+// another result, is asked back.
+TEST(AskedWordsAndSymbols, OfSeveralResultsAskedTheFirstLeads) {
+  const Asked cases[] = {
+      {"R=300m Ls=80m s=60m theta x y?", "transport_clothoid_coordinates", "theta",
+       R"({"R":"300 m","L_s":"80 m","s":"60 m"})"},
+      {"m=1500kg a=6 m/s2 h=0.55m L=2.7m lf=1.2m Wf Wr?", "transport_braking_weight_transfer", "W_f",
+       R"({"m":"1500 kg","a":"6 m/s2","h":"0.55 m","L":"2.7 m","l_f":"1.2 m"})"},
+      {"m=1500kg a=6 m/s2 h=0.55m L=2.7m lf=1.2m Wr and Wf?", "transport_braking_weight_transfer", "W_r",
+       R"({"m":"1500 kg","a":"6 m/s2","h":"0.55 m","L":"2.7 m","l_f":"1.2 m"})"},
+      {"vf 90 km/h, kj 150 veh/km, q 1500 veh/h ⇒ v2, k2", "transport_greenshields_speed_at_flow", "v_2",
+       R"({"vf":"90 km/h","kj":"150 veh/km","q":"1500 veh/h"})"},
+      // The symbol names the result though the label asks another quantity.
+      {"v 90 km/h a 4 m/s^2 how long is t to stop", "transport_braking_distance", "t",
+       R"({"v":"90 km/h","a":"4 m/s^2"})"},
+      {"v 90 km/h, a 4 m/s^2: what is d?", "transport_braking_distance", "d", R"({"v":"90 km/h","a":"4 m/s^2"})"},
+  };
+  for (const Asked& c : cases) expect_asked(c);
+  // A unit's word before the asked symbol is no result listed before it.
+  EXPECT_EQ(member(ask("underwood vf 100 kph k0 40 veh/km vm?"), "target"), "v_m");
+  for (const char* question : {
+           // The first listed is asked back where it is not read, never the last.
+           "R=300m Ls=80m s=60m x y theta?",
+           "Six zones with 100, 250, 400, 550, 700 and 900 households make 240, 560, 880, 1230, 1530 and 1990 trips. "
+           "Fit a regression of trips on households and predict the trips for a zone with 300 households.",
+           "Travel times 22, 25, 31, 24, 27, 40, 26 min, free flow 18 min. How much extra time, relative to the mean "
+           "travel time, should be allowed?",
+       }) {
+    const JsonValue asked = ask(question);
+    EXPECT_EQ(member(asked, "outcome"), "NEEDS_INPUT") << qv::json_write(asked);
+  }
+  // The result measured against is asked alone.
+  EXPECT_EQ(member(ask("Travel times 22, 25, 31, 24, 27, 40, 26 min, free flow 18 min. What is the mean travel time?"),
+                   "target"),
+            "mean");
+}
+
 // A symbol typed with its subscript marked otherwise than the model writes
 // it ("L_q", "k₂"), or with a subscript that abbreviates its output's
 // meaning ("L_min", "v_ch", "u_sw"), names that output.

@@ -1346,7 +1346,8 @@ void check_read_values(const pack::Pack& pack, const PreparedQuestion& prepared,
                                                      ordinal_not_of_result(*procedure, reading, tokens),
                                                      choice_named_but_unread(*procedure, reading, tokens),
                                                      one_pair_of_a_matrix(*procedure, reading, tokens),
-                                                     earlier_question_asks_another_result(*procedure, reading, tokens)};
+                                                     earlier_question_asks_another_result(*procedure, reading, tokens),
+                                                     result_named_as_reference(pack, *procedure, reading, tokens)};
   if (values.bound_not_of_result) doubt_value(reading, *values.bound_not_of_result);
   if (values.bound_on_list_entry) doubt_value(reading, *values.bound_on_list_entry);
   for (const std::optional<std::string>& doubt : asked_doubts) {

@@ -6677,6 +6677,18 @@ struct FirstQuestion {
   std::string called;
 };
 
+// "Fit a regression of trips on households and predict the trips ...": a
+// sentence of no value that opens with a word of its own and joins an asking
+// word to it by "and" makes two requests; where the one before "and" ends.
+std::optional<std::size_t> request_joined_by_and(const TokenList& tokens, std::size_t start, std::size_t end) {
+  if (end <= start + 1 || tokens[start].kind != TokenKind::Word || is_stop_word(tokens[start].lower)) return std::nullopt;
+  for (std::size_t k = start + 1; k + 1 < end; ++k) {
+    if (tokens[k].kind == TokenKind::Number || tokens[k].kind == TokenKind::List) return std::nullopt;
+    if (tokens[k].lower == "and" && asks_at(tokens, k + 1)) return k;
+  }
+  return std::nullopt;
+}
+
 std::optional<FirstQuestion> first_of_several_questions(const TokenList& tokens) {
   const auto first_mark = std::find_if(tokens.begin(), tokens.end(), [](const Token& t) { return t.text == "?"; });
   if (first_mark != tokens.end() &&
@@ -6695,6 +6707,11 @@ std::optional<FirstQuestion> first_of_several_questions(const TokenList& tokens)
     if (end > start && asks_at(tokens, start) && !states_a_value(tokens, start, end)) {
       if (opened) return opened;
       opened = FirstQuestion{start, std::min(end + 1, tokens.size()), "request"};
+    }
+    if (!opened) {
+      if (const std::optional<std::size_t> joined = request_joined_by_and(tokens, start, end)) {
+        return FirstQuestion{start, *joined, "request"};
+      }
     }
     start = end + 1;
   }
@@ -6721,6 +6738,54 @@ std::optional<std::string> earlier_question_asks_another_result(const pack::Proc
   return "the first " + asked->called + " ('" + written_tokens(tokens, asked->start, end) + "') asks for " +
          named->symbol + " (" + short_meaning(named->meaning) + "), a later one for " + chosen->symbol +
          ": ask one at a time";
+}
+
+namespace {
+
+// "as a fraction of", "relative to": phrases after which a question names what
+// the asked quantity is measured against, read once per pack.
+const std::vector<std::vector<std::string>>& measured_against_phrases(const pack::Pack& pack) {
+  thread_local const pack::Pack* read = nullptr;
+  thread_local std::vector<std::vector<std::string>> phrases;
+  if (read == &pack) return phrases;
+  phrases.clear();
+  if (const JsonValue* group = pack.terms.find("another_thing"); group != nullptr && group->is_object()) {
+    for (const std::string& phrase : pack::member_text_list(*group, "measured_against")) phrases.push_back(phrase_words(phrase));
+  }
+  read = &pack;
+  return phrases;
+}
+
+// Where one of the phrases ends at `k` in the words of the question: the token after it.
+std::optional<std::size_t> end_of_phrase_at(const TokenList& tokens, std::size_t k, const std::vector<std::string>& phrase) {
+  if (phrase.empty() || k + phrase.size() > tokens.size()) return std::nullopt;
+  for (std::size_t i = 0; i < phrase.size(); ++i) {
+    if (tokens[k + i].kind != TokenKind::Word || tokens[k + i].lower != phrase[i]) return std::nullopt;
+  }
+  return k + phrase.size();
+}
+
+}  // namespace
+
+std::optional<std::string> result_named_as_reference(const pack::Pack& pack, const pack::Procedure& procedure,
+                                                     const Reading& reading, const TokenList& tokens) {
+  const pack::OutputSpec* chosen = target_output(procedure, reading);
+  if (chosen == nullptr) return std::nullopt;
+  for (std::size_t k = 0; k < tokens.size(); ++k) {
+    if (tokens[k].kind != TokenKind::Word) continue;
+    for (const std::vector<std::string>& phrase : measured_against_phrases(pack)) {
+      const std::optional<std::size_t> start = end_of_phrase_at(tokens, k, phrase);
+      if (!start) continue;
+      std::size_t end = *start;
+      while (end < tokens.size() && !ends_clause_here(tokens[end]) && tokens[end].text != "?") ++end;
+      const TokenList reference(tokens.begin() + static_cast<std::ptrdiff_t>(*start),
+                                tokens.begin() + static_cast<std::ptrdiff_t>(end));
+      if (reference.empty() || !question_names_output(reference, *chosen)) continue;
+      return "the words '" + written_tokens(tokens, k, end) + "' name " + chosen->symbol + " (" +
+             short_meaning(chosen->meaning) + ") as what the asked result is measured against, not as the result: say which result is meant";
+    }
+  }
+  return std::nullopt;
 }
 
 const NotKnownWords& not_known_words(const pack::Pack& pack) {

@@ -134,6 +134,11 @@ std::optional<std::string> one_pair_of_a_matrix(const pack::Procedure& procedure
 std::optional<std::string> earlier_question_asks_another_result(const pack::Procedure& procedure, const Reading& reading,
                                                                 const TokenList& tokens);
 
+// "How much extra time, as a fraction of the average, ...": a doubt when the
+// result read is named only as what the asked one is measured against.
+std::optional<std::string> result_named_as_reference(const pack::Pack& pack, const pack::Procedure& procedure,
+                                                     const Reading& reading, const TokenList& tokens);
+
 // "If P-R were upgraded to 90 km/h": the inputs that hold a stated value of
 // the dimension of a value the question supposes in place of one ("70 km/h"
 // stated before), and not the supposed one, are of the case the question

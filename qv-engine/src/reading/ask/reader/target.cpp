@@ -1365,6 +1365,27 @@ std::optional<std::string> result_named_before_its_subject(const pack::Pack& pac
 
 }  // namespace
 
+namespace {
+
+// "how long is t to stop", "what is L?": an output's symbol right after the
+// question word, its label and a copula names that output, whatever quantity
+// the label asks of it.
+std::optional<std::string> symbol_after_asked_copula(const pack::Procedure& procedure, const TokenList& tokens) {
+  static const std::unordered_set<std::string_view> kCopulas{"is", "are", "was"};
+  const std::size_t question = find_question_word(tokens).first;
+  if (question >= tokens.size()) return std::nullopt;
+  std::size_t copula = question + 1;
+  if (tokens[question].lower == "how") ++copula;
+  if (copula + 1 >= tokens.size() || kCopulas.count(tokens[copula].lower) == 0) return std::nullopt;
+  const Token& symbol = tokens[copula + 1];
+  if (symbol.kind != TokenKind::Word || is_stop_word(symbol.lower)) return std::nullopt;
+  const std::size_t after = copula + 2;
+  const bool ends_phrase = after == tokens.size() || tokens[after].kind != TokenKind::Word || is_stop_word(tokens[after].lower);
+  return ends_phrase ? output_of_typed_symbol(procedure, symbol.text) : std::nullopt;
+}
+
+}  // namespace
+
 std::optional<std::string> choose_target(const pack::Pack& pack, const pack::Procedure& procedure,
                                          const TokenList& question) {
   return choose_target(pack, procedure, read_result_clause(procedure, question));
@@ -1375,6 +1396,7 @@ std::optional<std::string> choose_target(const pack::Pack& pack, const pack::Pro
   // Several results asked at once: the first leads, and the answer shows them all.
   if (clause.opening) return choose_target(pack, procedure, clause.tokens);
   const TokenList& tokens = clause.tokens;
+  if (std::optional<std::string> typed = symbol_after_asked_copula(procedure, tokens)) return typed;
   if (const std::optional<HowLabel> label = how_label(pack, tokens)) {
     if (std::optional<std::string> named = named_by_copula_clause(procedure, tokens)) return named;
     if (const std::optional<pack::LabelTarget> copula = copula_label(pack, procedure, tokens, *label)) {
@@ -1966,11 +1988,28 @@ std::string in_asked_unit(const pack::Procedure& procedure, const pack::OutputSp
   return output.symbol;
 }
 
+// "theta, x, y?": outputs' symbols listed before the one at `at` ask with it,
+// the first written leading, though spelled out too long to look like symbols.
+std::size_t first_listed_output_symbol(const pack::Procedure& procedure, const TokenList& tokens, std::size_t at) {
+  if (at == 0) return at;
+  // The units' words ("km" of veh/km) are no symbols, whatever output they spell.
+  const std::vector<bool> in_unit = unit_text_tokens(tokens);
+  std::size_t first = at;
+  while (first > 0) {
+    std::size_t before = first - 1;
+    if (before > 0 && (tokens[before].text == "," || tokens[before].lower == "and")) --before;
+    if (tokens[before].kind != TokenKind::Word || in_unit[before] || !output_of_typed_symbol(procedure, tokens[before].text)) break;
+    first = before;
+  }
+  return first;
+}
+
 // "... h2 = 0.6 m -> S?", "... -> ωn, ζ?": the output whose symbol is written
 // after the stated values as the asked result, one letter or more.
 std::optional<std::string> output_written_after_values(const pack::Procedure& procedure, const TokenList& tokens) {
-  const std::optional<std::size_t> at = symbol_asked_after_values(tokens);
+  std::optional<std::size_t> at = symbol_asked_after_values(tokens);
   if (!at || tokens[*at].kind != TokenKind::Word) return std::nullopt;
+  at = first_listed_output_symbol(procedure, tokens, *at);
   // "P(nest)": a subscript written in brackets after the symbol, where it names an output.
   const bool bracketed = *at + 3 < tokens.size() && tokens[*at + 1].text == "(" && !tokens[*at + 1].space_before &&
                          tokens[*at + 2].kind == TokenKind::Word && tokens[*at + 3].text == ")";
@@ -2636,8 +2675,24 @@ std::vector<std::string> up_to_last_result_noun(const pack::Procedure& procedure
   return asked;
 }
 
+// "x y theta?", "Wf, Wr and dW?": a clause of outputs' symbols alone asks
+// their results together, and the first written leads.
+std::optional<std::string> first_of_symbols_alone(const pack::Procedure& procedure, const TokenList& tokens) {
+  std::optional<std::string> first;
+  std::size_t listed = 0;
+  for (const Token& token : tokens) {
+    if (token.text == "," || token.lower == "and" || is_sentence_end(token)) continue;
+    if (token.kind != TokenKind::Word || is_stop_word(token.lower)) return std::nullopt;
+    std::optional<std::string> output = output_of_typed_symbol(procedure, token.text);
+    if (!output) return std::nullopt;
+    if (listed++ == 0) first = std::move(output);
+  }
+  return listed >= 2 ? first : std::nullopt;
+}
+
 std::optional<std::string> choose_target(const pack::Procedure& procedure, const TokenList& tokens) {
   if (std::optional<std::string> after = output_written_after_values(procedure, tokens)) return after;
+  if (std::optional<std::string> listed = first_of_symbols_alone(procedure, tokens)) return listed;
   if (std::optional<std::string> spelled = symbol_spelled_in_words(procedure, tokens)) return spelled;
   if (std::optional<std::string> closing = qualified_symbol_closing(procedure, tokens)) return closing;
   if (std::optional<std::string> written = written_output_symbol(procedure, tokens)) return written;

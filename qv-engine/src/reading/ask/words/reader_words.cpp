@@ -311,10 +311,10 @@ std::optional<std::size_t> named_results_clause_before(const TokenList& tokens, 
 
 constexpr std::size_t kLongestLowercaseSymbol = 3;  // "rho", "tau"
 
-// "→", "->", "=>" ending at `k`: how many tokens the arrow takes, or 0.
+// "→", "⇒", "->", "=>" ending at `k`: how many tokens the arrow takes, or 0.
 std::size_t arrow_length_ending_at(const TokenList& tokens, std::size_t k) {
   if (tokens[k].kind != TokenKind::Symbol) return 0;
-  if (tokens[k].text == "→") return 1;
+  if (tokens[k].text == "→" || tokens[k].text == "⇒") return 1;
   const bool drawn = tokens[k].text == ">" && k > 0 && !tokens[k].space_before &&
                      (tokens[k - 1].text == "-" || tokens[k - 1].text == "=");
   return drawn ? 2 : 0;
@@ -327,9 +327,29 @@ bool is_marked_symbol(const Token& token) {
          });
 }
 
+// "Wq", "k2", "rho", "theta": marked as a symbol, short enough to be one or a
+// Greek letter spelled out, and no word of grammar.
+bool is_symbol_like(const Token& token) {
+  return token.kind == TokenKind::Word && !is_stop_word(token.lower) &&
+         (token.lower.size() <= kLongestLowercaseSymbol || is_marked_symbol(token) || is_greek_letter_name(token.lower));
+}
+
 // "v_max = ?", "v ≈ ?": a sign that the asked value would follow.
 bool is_value_sign(const Token& token) {
   return token.kind == TokenKind::Symbol && (token.text == "=" || token.text == "≈" || token.text == "~");
+}
+
+// "x y theta?", "Wf, Wr?", "W_f and W_r?": symbols listed straight before the
+// closing one ask together, and the first written leads. The first of them.
+std::size_t first_of_listed_symbols(const TokenList& tokens, const std::vector<bool>& in_unit, std::size_t last) {
+  std::size_t first = last;
+  while (first > 0) {
+    std::size_t before = first - 1;
+    if (before > 0 && (tokens[before].text == "," || tokens[before].lower == "and")) --before;
+    if (in_unit[before] || !is_symbol_like(tokens[before])) break;
+    first = before;
+  }
+  return first;
 }
 
 // "mu 400 vph Wq?", "... 0.12 Rmin?", "..., f = 0.14 → v_max ≈ ?", "... v
@@ -354,13 +374,10 @@ std::optional<std::size_t> symbol_asked_after_value(const TokenList& tokens, std
   // "u_w in m/s?": the unit asked in, said with "in".
   if (mark < unit_end && mark > 2 && tokens[mark - 1].lower == "in") --mark;
   if (mark < 2 || tokens[mark - 1].kind != TokenKind::Word) return std::nullopt;
+  if (!is_symbol_like(tokens[mark - 1]) || in_unit[mark - 1]) return std::nullopt;
+  mark = first_of_listed_symbols(tokens, in_unit, mark - 1) + 1;
+  if (mark < 2) return std::nullopt;
   const Token& symbol = tokens[mark - 1];
-  const bool symbol_like = symbol.lower.size() <= kLongestLowercaseSymbol ||
-                           std::any_of(symbol.text.begin(), symbol.text.end(), [](char c) {
-                             return c == '_' || std::isdigit(static_cast<unsigned char>(c)) || std::isupper(static_cast<unsigned char>(c));
-                           });
-  if (!symbol_like || is_stop_word(symbol.lower)) return std::nullopt;
-  if (in_unit[mark - 1]) return std::nullopt;
   std::size_t before = mark - 2;
   before -= std::min(before, arrow_length_ending_at(tokens, before));
   // "..., c = 60; P_B = ?", "..., 120 veh/km; u_w in m/s?": a blank, or a
