@@ -252,7 +252,7 @@ TEST(BundledDocument, TermsListsHaveTheirLengths) {
   }
   EXPECT_EQ(terms.find("another_thing")->find("road_user_kinds")->size(), 6u);
   EXPECT_EQ(terms_texts("arrival_subjects").size(), 84u);
-  EXPECT_EQ(terms_list("contrasting_words").size(), 16u);
+  EXPECT_EQ(terms_list("contrasting_words").size(), 21u);
   EXPECT_EQ(terms_list("asked_quantities").size(), 4u);
   // Each kind of quantity a question word asks says how it is asked and what makes a result one of it.
   for (const JsonValue* quantity : terms_list("asked_quantities")) {

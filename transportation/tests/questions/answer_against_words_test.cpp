@@ -848,6 +848,13 @@ TEST(AnswerAgainstWords, AValueOfAnotherRolePlacePartyOrStateIsAskedBack) {
        "C_f", "\"45 kN/rad\"", "each"},
       {"I braked at 7 m/s2 behind a bus doing 60 km/h, and I was going much faster than it. braking distance?", "v",
        "\"60 km/h\"", "behind a bus"},
+      // Where a length is measured, said after it, names another span than the input's.
+      {"Radius 250 m measured along the outside lane, stopping sight distance 140 m. Clearance from the inside lane "
+       "centreline?",
+       "R", "\"250 m\"", "outside"},
+      {"38 m from the first tyre mark to where the van lay after rolling over; drag factor 0.7. Speed at the start of "
+       "the skid?",
+       "d", "\"38 m\"", "rolling"},
   };
   for (const AskedBack& c : cases) expect_asked_back(c);
   const char* const answered[] = {
@@ -856,6 +863,10 @@ TEST(AnswerAgainstWords, AValueOfAnotherRolePlacePartyOrStateIsAskedBack) {
       "How long should the amber light be on a 50 km/h street if drivers react in one second and are comfortable "
       "braking at 3 m/s\u00B2?",
       "skid marks 18 m long, f = 0.7, level road. initial speed?",
+      // The skid measured, though the car rolled over after it.
+      "Skid of 35 m, then the van rolled over; friction 0.65. Speed at the start of the skid?",
+      "A horizontal curve has a radius of 400 m measured to the inside lane centreline and must provide a stopping "
+      "sight distance of 180 m. Clearance?",
       "Passing a truck that runs at 80 km/h: the passing car starts at the same speed, accelerates at 1.5 m/s^2 and "
       "must gain 40 m on it. How far does the passing car travel?",
       "buses arrive at 12 an hour. probability of exactly 2 buses in 10 min?",

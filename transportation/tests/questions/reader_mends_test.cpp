@@ -2040,6 +2040,10 @@ TEST(ReaderMends, AValueOfOneMomentOrOnePartIsNoValueOfTheModelOrTheWhole) {
       {"Upstream the whole carriageway carries 4000 veh/h at 50 veh/km; downstream lane one had 600 veh/h at 100 "
        "veh/km. Shockwave speed?",
        "q2", "'lane one'"},
+      // A flow spread over several lanes, or of the mainline, where the words that ask name one lane.
+      {"Traffic of 2400 veh/h spread across three lanes. Probability of a headway of at least 5 s in the inside lane?",
+       "q", "'inside lane'"},
+      {"Mainline 3000 veh/h. Chance of a gap of at least 3 s in the right lane?", "q", "'Mainline'"},
   };
   for (const auto& c : held) {
     const JsonValue answer = ask(c.question);
@@ -2059,6 +2063,9 @@ TEST(ReaderMends, AValueOfOneMomentOrOnePartIsNoValueOfTheModelOrTheWhole) {
       {"All three lanes together: upstream 4200 veh/h at 60 veh/km, downstream 2100 veh/h at 140 veh/km. Shock wave "
        "speed for the carriageway?",
        "transport_shockwave_speed", R"({"q1":"4200 veh/h","k1":"60 veh/km","q2":"2100 veh/h","k2":"140 veh/km"})", "u"},
+      // The flow of the lane asked.
+      {"The right lane carries 600 veh/h. Chance of a gap of at least 4 s in the right lane?",
+       "transport_headway_probability", R"({"q":"600 veh/h","h":"4 s"})", "P_ge"},
   };
   for (const Solved& c : solved) expect_solved(c);
 }

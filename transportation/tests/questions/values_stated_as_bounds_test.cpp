@@ -41,6 +41,13 @@ TEST(ValuesStatedAsBounds, ABoundFillingAnInputThatIsNoBoundIsAskedBack) {
       {"Approach 60 km/h, PRT 1 s; cars can brake at 7 m/s² max. Amber time?", "a"},
       // The largest cycle allowed as the cycle.
       {"Lost time 12 s, flow ratios 0.3, 0.25, 0.2. The corridor allows a cycle of at most 120 s. Green splits?", "C"},
+      // A design capacity as the arrival rate, its bound word a few words before it.
+      {"Fixed 4 s per car at the booth; the approach is designed for 800 veh/h. Average wait?", "lam"},
+      // The longest stay allowed bounds the service rate from below: it is no mean stay, though the
+      // service rate is itself a bound.
+      {"Parking lot with 50 spaces, 40 cars an hour arrive, each stays at most 2 h. Probability that a car finds the "
+       "lot full?",
+       "mu"},
   };
   for (const Case& c : cases) {
     const JsonValue answer = ask(c.question);
@@ -58,8 +65,12 @@ TEST(ValuesStatedAsBoundsNearMisses, BoundsThatAreTheInputsOwnOrTheResultsAreSol
       // What a server can handle is its service rate.
       "Single toll booth: 300 cars an hour show up and it can handle 360 an hour. How long does a driver spend there "
       "altogether?",
-      // A posted limit is the approach speed designed for.
+      // A posted limit is the approach speed designed for, and so is the speed a road is designed for.
       "Approach speed 60 km/h (posted limit), PRT 1.0 s, decel 3.0 m/s². Amber time?",
+      "Speed limit 80 km/h, reaction 2.5 s, friction 0.35. Stopping sight distance?",
+      "Curve designed for 100 km/h, reaction 2.5 s, f 0.35. Stopping sight distance?",
+      // What a server can handle at most, in its own measure, is its service rate.
+      "The booth can handle at most 400 veh/h and 300 veh/h arrive. Mean wait at the booth (M/M/1)?",
       // The bound words name the asked result, at the end of a terse question or heading a list.
       "underwood vf 110 km/h k0 35 veh/km q max",
       "FWD traction limit: 1250 kg, L 2.5 m, lf 0.95 m, h 0.52 m, mu 0.7 -> max accel",

@@ -2590,6 +2590,23 @@ std::vector<std::string> clause_words_before(const TokenList& tokens, const std:
   return words;
 }
 
+// The words after the value at `p` to its clause's end or the next value,
+// past its unit: where it is measured ("measured on the outer edge", "to
+// where the car came to rest after rolling over").
+std::vector<std::string> clause_words_after(const TokenList& tokens, const std::vector<bool>& in_unit, std::size_t p) {
+  std::vector<std::string> words;
+  for (std::size_t k = p + 1; k < tokens.size() && !ends_clause_here(tokens[k]) && !tokens[k].line_before; ++k) {
+    const Token& token = tokens[k];
+    if (token.kind == TokenKind::Number) break;
+    if (token.kind != TokenKind::Word || in_unit[k]) continue;
+    for (const std::string& piece : hyphen_pieces(token.lower)) {
+      const std::string word = normalize_word(piece);
+      if (!is_stop_word(word)) words.push_back(word);
+    }
+  }
+  return words;
+}
+
 bool names_a_road_user(const pack::Pack& pack, const std::string& word);
 bool holds_another_quantitys_name(const pack::Pack& pack, const std::vector<std::string>& words);
 const std::vector<std::string>& model_phrase_words(const std::string& text);
@@ -2780,6 +2797,8 @@ std::optional<ValueDoubt> value_named_otherwise(const pack::Pack& pack, const pa
       if (pair && labelled_as_own(pack, std::vector<std::string>(qualified.rbegin(), qualified.rend()), input->meaning)) {
         pair.reset();
       }
+      // Where the value is measured, said after it ("measured on the outer edge"), is no label of its name.
+      if (!pair) pair = opposite_word_written(clause_words_after(tokens, in_unit, p), clause, own, contrasting_words(pack));
       // "its luggage rack is 2.9 m": what a plain link gives a thing other than the vehicle itself.
       const bool plainly_said_of_a_part = !named_own && said_to_be(tokens, link, p) && !qualified.empty() &&
                                           !names_a_road_user(pack, qualified.front());
@@ -7296,6 +7315,18 @@ const std::string* bound_said_of_value(const pack::Procedure& procedure, const B
   return nullptr;
 }
 
+// Whether an input that is itself a bound takes the bound stated with `unit`:
+// one stated in the input's own dimension. A bound on a duration bounds the
+// rate it is read into the other way ("max stay 3 hours" is a least service
+// rate, not the mean one).
+bool input_takes_bound(const pack::Pack& pack, const BoundTermWords& terms, const pack::InputSpec& input,
+                       const std::optional<UnitReading>& unit) {
+  if (!meaning_is_bound(terms, input.meaning)) return false;
+  if (!unit || units::is_dimensionless(unit->unit.dim)) return true;
+  const std::optional<units::Dimension> dim = dimension_of(pack, input.kind);
+  return !dim || units::is_dimensionless(*dim) || units::dimension_eq(*dim, unit->unit.dim);
+}
+
 // "Our stop can take 60 buses/h", "governed at 70 km/h", "a cycle of at most
 // 120 s": a value its own words say is a bound, an allowance or a capacity
 // fills only an input whose meaning is such a bound; the arrival rate, the
@@ -7311,10 +7342,11 @@ std::vector<ValueDoubt> values_stated_as_bounds(const pack::Pack& pack, const pa
     const std::string* symbol = input_of_number(reading, tokens[p]);
     if (symbol == nullptr || is_doubted(reading, *symbol)) continue;
     const pack::InputSpec* input = input_of_symbol(procedure, *symbol);
-    if (input == nullptr || meaning_is_bound(terms, input->meaning) || bound_is_results(procedure, *symbol)) continue;
+    if (input == nullptr || bound_is_results(procedure, *symbol)) continue;
+    const std::optional<UnitReading> unit = read_stated_unit(tokens, p);
+    if (input_takes_bound(pack, terms, *input, unit)) continue;
     const std::string* said = bound_said_of_value(procedure, terms, tokens, in_unit, p);
     if (said == nullptr) continue;
-    const std::optional<UnitReading> unit = read_stated_unit(tokens, p);
     const std::string written = written_tokens(tokens, p, p + 1 + (unit ? unit->used : 0));
     doubts.push_back(ValueDoubt{*symbol,
                                 "the words '" + *said + "' say " + written + " is a bound, not " + *symbol + " (" +
