@@ -62,6 +62,9 @@ TEST(ValuesSaidNotKnown, TheValueOfAnotherCaseIsAskedBack) {
       {"Posted speed 60 mph; the design speed is not known yet. Reaction 2.5 s, friction 0.35. Stopping sight "
        "distance at the design speed?",
        "v", "said not known"},
+      // One more alternative, named straight after the list with no value of its own.
+      {"Utilities: car -0.4, tram -0.9; the new cycle lane option hasn't been modelled. Mode shares?", "V",
+       "lacks the alternative"},
       // Still to come, in the value's own clause.
       {"Van at 70 km/h, deceleration 6 m/s² (to be confirmed by the test track). Braking distance?", "a",
        "still to come"},

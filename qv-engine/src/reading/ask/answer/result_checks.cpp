@@ -6947,19 +6947,19 @@ std::vector<ValueDoubt> values_still_to_come(const pack::Pack& pack, const Readi
 // alternative of the list with no value of its own: the list is incomplete.
 std::optional<ValueDoubt> list_left_incomplete(const Reading& reading, const TokenList& tokens, const NotKnownClause& clause) {
   if (clause.named.any || clause.stands_in) return std::nullopt;
-  for (std::size_t p = clause.first; p-- > 0 && !is_sentence_end(tokens[p]);) {
-    const std::optional<Token> number = number_at(tokens, p);
-    if (!number) continue;
-    for (const auto& [symbol, value] : reading.inputs) {
-      if (raw_input_json(value).as_array() == nullptr || !list_entry_of(reading, symbol, *number)) continue;
-      if (is_doubted(reading, symbol)) return std::nullopt;
-      const std::string said = written_tokens(tokens, clause.first, clause.last);
-      return ValueDoubt{symbol,
-                        "the words '" + said + "' name one more of the list's alternatives with no value of its own: "
-                            "write " + symbol + " for every alternative",
-                        "the list of " + symbol + " lacks the alternative '" + said + "'"};
-    }
-    return std::nullopt;
+  // Only the marks that part the clause from the list's last entry stand between them.
+  std::size_t p = clause.first;
+  while (p > 0 && tokens[p - 1].kind == TokenKind::Symbol && tokens[p - 1].text != "?") --p;
+  const std::optional<Token> number = p > 0 ? number_at(tokens, p - 1) : std::nullopt;
+  if (!number) return std::nullopt;
+  for (const auto& [symbol, value] : reading.inputs) {
+    if (raw_input_json(value).as_array() == nullptr || !list_entry_of(reading, symbol, *number)) continue;
+    if (is_doubted(reading, symbol)) return std::nullopt;
+    const std::string said = written_tokens(tokens, clause.first, clause.last);
+    return ValueDoubt{symbol,
+                      "the words '" + said + "' name one more of the list's alternatives with no value of its own: "
+                          "write " + symbol + " for every alternative",
+                      "the list of " + symbol + " lacks the alternative '" + said + "'"};
   }
   return std::nullopt;
 }
