@@ -400,6 +400,20 @@ TEST(ValuesOfAnotherTime, AreAskedBackNamingTheWords) {
       {"The tram slowed into the platform at 1.2 m/s². Accelerating away from rest, how far until it's back at 50 "
        "km/h?",
        "a", "rate of slowing"},
+      // A flow made from a headway keeps the day its headway is said of.
+      {"On Saturday one car passes every 15 s. Chance of a headway over 6 s on Tuesday morning?", "q",
+       "is of 'Saturday'"},
+      // A supposed change that gives no value of its own: the stated values are of the case it replaces.
+      {"Each truck takes a fixed 90 s at the weighbridge today and 30 trucks/h arrive. If we install a faster scale, "
+       "what would the mean wait become?",
+       "mu", "case the question replaces"},
+      {"A single cashier serves 50 customers/h; 40 arrive per hour. What would the mean wait be if the till were "
+       "upgraded?",
+       "lam", "case the question replaces"},
+      // A speed placed after braking is not the end of a run with no braking of its own.
+      {"Van 2200 kg, Cd 0.35, A 3 m², coasting from 90 km/h; it hit the kerb at 25 km/h after the driver braked hard. "
+       "Coasting distance?",
+       "v2", "after braking"},
       // A total of which the input is a part, named by the sentence's subject.
       {"The whole stopping distance, reaction included, was 60 m. Drag factor 0.7. How fast was the car going when it "
        "started to skid?",
@@ -440,6 +454,12 @@ TEST(ValuesOfAnotherTime, TheAskedTimesOwnValuesAreSolved) {
       "0.1 exponential. 2024 trip table?",
       "Curve radius 200 m; 6 m of clearance to the fence is available. How much sight distance is available?",
       "The tram accelerates away from rest at 1.2 m/s². How far until it's back at 50 km/h?",
+      // A change the supposition denies leaves the case stated.
+      "Each truck takes a fixed 90 s at the weighbridge and 30 trucks/h arrive. If nothing changes, what would the mean "
+      "wait be?",
+      // A flow made from a headway on the day asked; a speed before braking.
+      "On Saturday one car passes every 15 s. Chance of a headway over 6 s on Saturday?",
+      "Van 2200 kg, Cd 0.35, A 3 m², coasting from 90 km/h to 25 km/h before the driver braked. Coasting distance?",
       // The same number said of both motions is not told apart by its words.
       "stations 1 mile apart, max speed 55 mph, accel 3 mph/s, decel 3 mph/s. stop-to-stop running time?",
       // The asked result is the stopping distance the capability computes.

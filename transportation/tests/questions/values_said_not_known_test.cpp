@@ -58,6 +58,13 @@ TEST(ValuesSaidNotKnown, TheValueOfAnotherCaseIsAskedBack) {
       {"The line speed hasn't been set yet but the trains can do 100 km/h. Stations 2 km apart, accel 1 m/s², brake 1 "
        "m/s². Running time?",
        "v_max", "said not known"},
+      // The words that ask name the input as the clause that says it is not known does.
+      {"Posted speed 60 mph; the design speed is not known yet. Reaction 2.5 s, friction 0.35. Stopping sight "
+       "distance at the design speed?",
+       "v", "said not known"},
+      // One more alternative, named straight after the list with no value of its own.
+      {"Utilities: car -0.4, tram -0.9; the new cycle lane option hasn't been modelled. Mode shares?", "V",
+       "lacks the alternative"},
       // Still to come, in the value's own clause.
       {"Van at 70 km/h, deceleration 6 m/s² (to be confirmed by the test track). Braking distance?", "a",
        "still to come"},
@@ -84,6 +91,11 @@ TEST(ValuesSaidNotKnown, TheAskedCasesOwnOrStandInValuesAreSolved) {
       "We haven't measured the approach speed yet, so take 70 km/h. Reaction 1 s, decel 3 m/s². Yellow time?",
       // Not known of the value itself, with no other case asked.
       "Radius 250 m, exact figure unknown. Spiral length 70 m. Coordinates at the end of the spiral?",
+      // The words that ask name the value's own case, not the one not known.
+      "Operating speed 100 km/h; the design speed still has to be confirmed. Reaction 2.5 s, f 0.3. SSD at the "
+      "operating speed?",
+      // The list's alternatives each have their value; what is not known is no alternative.
+      "Utilities: car -0.4, tram -0.9. Mode shares?",
       // The clause speaks of the result asked, not of an input.
       "Lost time 12 s, cycle length unknown. Flow ratios 0.3 and 0.25. Optimum cycle?",
   };

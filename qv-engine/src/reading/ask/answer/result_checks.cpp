@@ -3945,8 +3945,43 @@ std::vector<ValueDoubt> values_before_a_change(const Reading& reading, const Tok
 // says its case is changed, and gives no new value, is of a case the
 // question does not ask. The values from the sentence's start, or of the
 // sentence before one the contrast opens; a doubt for each input that holds one.
+// "If we put in the faster barrier, what would the wait become?", "what
+// would it be if the lane were widened?": a supposition that asks and says
+// a change with no value of its own leaves the changed value untold. The
+// word that says the change, or none.
+std::optional<std::size_t> change_supposed_untold(const TokenList& tokens, const Supposing& clause) {
+  // "if nothing changes", "if it isn't widened": a change denied supposes the case stated.
+  static const StringSet kDenials{"not", "no", "nothing", "never", "none"};
+  std::optional<std::size_t> change;
+  for (std::size_t k = clause.opens + 1; k < clause.ends; ++k) {
+    if (number_at(tokens, k) || word_in(tokens, k, kDenials) || tokens[k].lower.ends_with("n't")) return std::nullopt;
+    const bool changes = is_comparison_at(tokens, k) || (tokens[k].kind == TokenKind::Word && is_change_verb(tokens[k].lower));
+    if (!change && changes) change = k;
+  }
+  return change;
+}
+
+// The values said before such a supposition, from the sentence before its
+// own, are of the case it replaces; a doubt for each input that holds one.
+void values_replaced_untold(const Reading& reading, const TokenList& tokens, std::vector<ValueDoubt>& doubts) {
+  for (const Supposing& clause : supposing_clauses(tokens)) {
+    if (!change_supposed_untold(tokens, clause)) continue;
+    std::size_t first = span_around(tokens, clause.opens, true).first;
+    if (first > 0) first = span_around(tokens, first - 1 > 0 ? first - 2 : 0, true).first;
+    const std::string supposed = written_tokens(tokens, clause.opens, clause.ends);
+    doubt_numbers_in(reading, tokens, first, clause.opens,
+                     [&](const std::string& value, std::size_t, const std::optional<UnitReading>&) {
+                       return std::make_pair("the words '" + supposed + "' suppose a change whose value is not given, and " +
+                                                 value + " is of the case it replaces: write the value of the case asked",
+                                             value + " is of the case the question replaces");
+                     },
+                     doubts);
+  }
+}
+
 std::vector<ValueDoubt> values_of_changed_case(const Reading& reading, const TokenList& tokens) {
   std::vector<ValueDoubt> doubts = values_before_a_change(reading, tokens);
+  values_replaced_untold(reading, tokens, doubts);
   for (std::size_t k = 0; k < tokens.size(); ++k) {
     if (!opens_contrast(tokens[k]) && !opens_sentence_of_change(tokens, k)) continue;
     const std::optional<std::size_t> change = change_said_in(tokens, opens_contrast(tokens[k]) ? k : k - 1);
@@ -5506,6 +5541,26 @@ bool entries_of_several_members(MembersOfValues& of_values, const MemberGroup& g
   });
 }
 
+// The groups of states a case may be in anywhere the question says it
+// ("dry"/"wet", "weekday"/"weekend"), read once per pack.
+const ContrastGroups& state_groups(const pack::Pack& pack) {
+  thread_local const pack::Pack* read = nullptr;
+  thread_local ContrastGroups groups;
+  if (read == &pack) return groups;
+  groups.clear();
+  for (const auto& [group, said] : case_contrasts(pack).groups) {
+    if (said == CaseSaid::anywhere) groups.emplace_back(group, said);
+  }
+  read = &pack;
+  return groups;
+}
+
+// " km/h" after the number at `p`, or nothing where no unit follows.
+std::string written_unit_after(const TokenList& tokens, std::size_t p) {
+  const std::optional<UnitReading> unit = read_unit_after(tokens.data(), tokens.size(), p);
+  return unit ? " " + unit->text : std::string();
+}
+
 // The member of one of the groups the value at `p` is said of where the case
 // is said to be another member of it, and that one's name; or none. The
 // value may open a list, whose other entries stand at `entries`.
@@ -6270,7 +6325,22 @@ std::vector<ValueDoubt> values_of_another_member(const pack::Pack& pack, const p
       if (tokens[p].kind != TokenKind::Number) continue;
       const bool first_entry = !list_weighed && list_entry_of(reading, symbol, tokens[p]);
       list_weighed = list_weighed || first_entry;
-      if (!first_entry && !took_value(value, tokens[p])) continue;
+      if (!first_entry && !took_value(value, tokens[p])) {
+        // "Sunday we see one vehicle every 12 s" read as a flow: the state the
+        // number it was made from is said of is the value's; its naming words
+        // name the quantity it was made from, not the input.
+        if (!made_from_number(reading.made_values, symbol, tokens[p], false)) continue;
+        if (auto other = member_against_case(pack, state_groups(pack), tokens, in_unit, words, *input, p, {}, clock, of_values)) {
+          const std::string written = tokens[p].text + written_unit_after(tokens, p);
+          doubts.push_back(ValueDoubt{symbol,
+                                      written + " is said of '" + other->first + "', and the question asks of '" +
+                                          other->second + "': write " + symbol + " (" + short_meaning(input->meaning) +
+                                          ") for '" + other->second + "'",
+                                      written + " is of '" + other->first + "', not of '" + other->second + "'"});
+          break;
+        }
+        continue;
+      }
       const std::optional<UnitReading> unit = read_unit_after(tokens.data(), tokens.size(), p);
       const std::string written = tokens[p].text + (unit ? " " + unit->text : std::string());
       const std::string wanted = symbol + " (" + short_meaning(input->meaning) + ")";
@@ -7045,6 +7115,47 @@ std::vector<ValueDoubt> values_still_to_come(const pack::Pack& pack, const Readi
   return doubts;
 }
 
+// "Utilities: car -0.6, bus -1.2; park&ride depends on a fare we haven't
+// set": a clause that names no quantity and says a value is not had, said
+// straight after the entries of a list in its sentence, names one more
+// alternative of the list with no value of its own: the list is incomplete.
+std::optional<ValueDoubt> list_left_incomplete(const Reading& reading, const TokenList& tokens, const NotKnownClause& clause) {
+  if (clause.named.any || clause.stands_in) return std::nullopt;
+  // Only the marks that part the clause from the list's last entry stand between them.
+  std::size_t p = clause.first;
+  while (p > 0 && tokens[p - 1].kind == TokenKind::Symbol && tokens[p - 1].text != "?") --p;
+  const std::optional<Token> number = p > 0 ? number_at(tokens, p - 1) : std::nullopt;
+  if (!number) return std::nullopt;
+  for (const auto& [symbol, value] : reading.inputs) {
+    if (raw_input_json(value).as_array() == nullptr || !list_entry_of(reading, symbol, *number)) continue;
+    if (is_doubted(reading, symbol)) return std::nullopt;
+    const std::string said = written_tokens(tokens, clause.first, clause.last);
+    return ValueDoubt{symbol,
+                      "the words '" + said + "' name one more of the list's alternatives with no value of its own: "
+                          "write " + symbol + " for every alternative",
+                      "the list of " + symbol + " lacks the alternative '" + said + "'"};
+  }
+  return std::nullopt;
+}
+
+// "Operating speed 112 km/h; the design speed still has to be confirmed ...
+// SSD at the design speed?": the words that ask name the input by a word the
+// clause that says it is not known names it by, and the value's own clause
+// does not, so the quantity asked is the one not known.
+bool asks_by_clause_name(const TokenList& tokens, const StringSet& asked, const NotKnownClause& clause,
+                         const std::string& symbol, std::size_t value_first, std::size_t value_last) {
+  if (clause.named.inputs.count(symbol) == 0) return false;
+  StringSet of_value;
+  for (std::size_t k = value_first; k < value_last; ++k) {
+    if (const std::optional<std::string> word = case_word_at(tokens, k)) of_value.insert(*word);
+  }
+  for (std::size_t k = std::max(clause.first, value_last); k < clause.last; ++k) {
+    const std::optional<std::string> word = case_word_at(tokens, k);
+    if (word && asked.count(*word) != 0 && of_value.count(*word) == 0) return true;
+  }
+  return false;
+}
+
 // "The front damper is 1800 N·s/m; the rear one's unknown", "ours hasn't been
 // timed", "at the 4 pm crash there's no data": a clause that says a value is
 // not had, of an input it names or of the thing said just before it, tells
@@ -7060,6 +7171,11 @@ std::vector<ValueDoubt> values_said_not_known(const pack::Pack& pack, const pack
   const std::vector<bool> in_unit = unit_text_tokens(tokens);
   const StringSet asked = asked_case_words(tokens);
   for (const NotKnownClause& clause : clauses) {
+    if (std::optional<ValueDoubt> incomplete = list_left_incomplete(reading, tokens, clause)) {
+      const bool already = std::any_of(doubts.begin(), doubts.end(), [&](const ValueDoubt& d) { return d.symbol == incomplete->symbol; });
+      if (!already) doubts.push_back(std::move(*incomplete));
+      continue;
+    }
     const auto said = value_said_not_known(reading, tokens, clause);
     if (!said) continue;
     const auto& [p, symbol] = *said;
@@ -7074,7 +7190,10 @@ std::vector<ValueDoubt> values_said_not_known(const pack::Pack& pack, const pack
         shares_a_word(asked, case_words_in(pack, procedure, reading, tokens, in_unit, value_last, clause.last));
     bool set_against = false;
     for (std::size_t k = value_last; k < clause.last; ++k) set_against = set_against || is_contrast_word(tokens[k]);
-    if (!said_after && !asked_case && !(set_against && !clause.named.inputs.empty())) continue;
+    if (!said_after && !asked_case && !(set_against && !clause.named.inputs.empty()) &&
+        !asks_by_clause_name(tokens, asked, clause, symbol, value_first, value_last)) {
+      continue;
+    }
     const pack::InputSpec* input = input_of_symbol(procedure, symbol);
     if (input == nullptr) continue;
     const std::optional<UnitReading> unit = read_unit_after(tokens.data(), tokens.size(), p);
@@ -7094,6 +7213,14 @@ std::vector<ValueDoubt> values_said_not_known(const pack::Pack& pack, const pack
 
 namespace {
 
+// "braked", "decelerating", "skidding": a word whose stem says speed is shed.
+bool names_slowing(const std::string& word) {
+  for (std::string_view stem : {"brak", "brake", "decel", "stopp", "slow", "skid", "halt"}) {
+    if (word.starts_with(stem)) return true;
+  }
+  return false;
+}
+
 // "brakes", "decelerating", "stopping", "slows", "skid": a word that says the
 // vehicle loses speed. "The stop", "bus stops" name a place instead.
 bool says_slowing(const TokenList& tokens, std::size_t i) {
@@ -7102,10 +7229,42 @@ bool says_slowing(const TokenList& tokens, std::size_t i) {
                                                                  "two", "its", "our", "every", "station"};
   if (word == "stop" || word == "stops") return i == 0 || kPlaceBefore.count(tokens[i - 1].lower) == 0;
   if (word == "rest" || word == "stand" || word == "standstill") return true;  // "comes to rest", "to a stand"
-  for (std::string_view stem : {"brak", "brake", "decel", "stopp", "slow", "skid", "halt"}) {
-    if (word.starts_with(stem)) return true;
+  return names_slowing(word);
+}
+
+// "coasting", "rolling out": a capability whose name and keywords say no
+// slowing of its own runs before any braking.
+bool capability_names_slowing(const pack::Procedure& procedure) {
+  StringSet words;
+  add_content_words(words, procedure.name);
+  for (const std::string& keyword : procedure.keywords) add_content_words(words, keyword);
+  return std::any_of(words.begin(), words.end(), [](const std::string& word) { return names_slowing(word); });
+}
+
+// "began coasting at 80 km/h; the impact at 30 km/h came after the driver
+// braked. Coast-down distance?": a value whose clause places it after
+// braking, where the capability's own run does no braking, is of a later
+// event than the end of the run asked.
+void check_value_after_braking(const pack::Procedure& procedure, const TokenList& tokens, Reading& reading) {
+  if (capability_names_slowing(procedure)) return;
+  for (const auto& [symbol, value] : reading.inputs) {
+    if (is_doubted(reading, symbol)) continue;
+    for (std::size_t p = 0; p < tokens.size(); ++p) {
+      if (tokens[p].kind != TokenKind::Number || !took_value(value, tokens[p]) || !written_once(tokens, p)) continue;
+      const auto [first, last] = span_around(tokens, p, false);
+      std::optional<std::size_t> after;
+      for (std::size_t k = first; k < last; ++k) {
+        if (word_in(tokens, k, StringSet{"after"})) after = k;
+        if (!after || tokens[k].kind != TokenKind::Word || !says_slowing(tokens, k)) continue;
+        doubt_value(reading, ValueDoubt{symbol,
+                                        "the words '" + written_tokens(tokens, *after, k + 1) + "' place " + tokens[p].text +
+                                            " after braking, a later event than the end of the run asked: write " +
+                                            symbol + " at the end of that run",
+                                        tokens[p].text + " is of a moment after braking, not of the run asked"});
+        return;
+      }
+    }
   }
-  return false;
 }
 
 // "accelerates", "pulls away", "leaves": a word that says the vehicle gains speed.
@@ -7211,6 +7370,7 @@ void check_motion_stated(const pack::Pack& pack, const pack::Procedure& procedur
   check_start_from_rest(pack, procedure, tokens, reading);
   check_braking_stated(procedure, tokens, reading);
   check_slowing_rate_on_speeding_up(procedure, tokens, reading);
+  check_value_after_braking(procedure, tokens, reading);
 }
 
 }  // namespace
