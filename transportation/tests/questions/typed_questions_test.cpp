@@ -246,7 +246,7 @@ TEST(TypedQuestions, LaterBlindTablesAreNeverSolvedWrong) {
 TEST(TypedQuestions, NewestBlindTablesAreNeverSolvedWrong) {
   for (const char* table :
        {"set_bd.tsv", "set_bg.tsv", "set_bh.tsv", "set_bj.tsv", "set_bk.tsv", "set_bn.tsv", "set_bo.tsv", "set_br.tsv",
-        "set_bs.tsv", "set_bu.tsv", "set_bv.tsv"}) {
+        "set_bs.tsv", "set_bu.tsv", "set_bv.tsv", "set_bx.tsv", "set_by.tsv"}) {
     read_table(load_questions(std::string(TORVYN_TEST_DATA_DIR) + "/blind/" + table), table);
   }
 }
